@@ -1,0 +1,111 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import {
+  APP_ROOT,
+  findWindow,
+  freshHome,
+  launchApp,
+  removeHome,
+  startProgram,
+  typeKeys,
+  waitFor,
+} from './harness.mjs';
+
+const run = promisify(execFile);
+const PRODUCT_TITLE = 'Jotlings - A fast, local-first markdown editor';
+
+describe('the product pages in the program', () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  });
+  after(async () => {
+    await app.close();
+    await removeHome(app.home);
+  });
+
+  it('opens on the product page', async () => {
+    assert.equal(await app.session.url(), APP_ROOT);
+    await waitFor(async () => (await app.session.title()) === PRODUCT_TITLE, { what: 'product title' });
+    await app.screenshot('product-page');
+  });
+
+  it('"Open Web App" shows the application with its script from /app/assets/', async () => {
+    await (await app.session.find('a.primary')).click();
+    await app.waitForUrl((url) => url === `${APP_ROOT}app/`);
+    await app.waitForSelector('#app .loading-screen .loading-spinner');
+    assert.equal(await app.session.title(), 'Jotlings');
+    const scripts = await app.session.execute(
+      'return [...document.querySelectorAll("script[type=module]")].map((s) => s.src)',
+    );
+    assert.ok(scripts.length > 0 && scripts.every((src) => src.startsWith(`${APP_ROOT}app/assets/`)), scripts);
+    await app.screenshot('app-loading-screen');
+  });
+
+  for (const page of ['privacy', 'support']) {
+    it(`the ${page} page's back link returns to the product page`, async () => {
+      await app.session.navigate(APP_ROOT);
+      await (await app.session.find(`footer a[href="/${page}"]`)).click();
+      await app.waitForUrl((url) => url === `${APP_ROOT}${page}`);
+      await app.screenshot(`${page}-page`);
+      await (await app.session.find('a.back')).click();
+      await app.waitForUrl((url) => url === APP_ROOT);
+      assert.equal(await app.session.title(), PRODUCT_TITLE);
+    });
+  }
+
+  it('keeps links that leave the app scheme out of the window', async () => {
+    await app.session.navigate(APP_ROOT);
+    await (await app.session.find('.platform[href^="https:"]')).click();
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal(await app.session.url(), APP_ROOT);
+  });
+
+  it('the website pages keep nothing in web storage and load no scripts', async () => {
+    for (const path of ['', 'privacy', 'support', 'release-notes']) {
+      await app.session.navigate(`${APP_ROOT}${path}`);
+      const found = await app.evaluate(`
+        const databases = await indexedDB.databases();
+        return { scripts: document.scripts.length, local: localStorage.length,
+                 session: sessionStorage.length, databases: databases.length, cookies: document.cookie };`);
+      assert.deepEqual(found, { scripts: 0, local: 0, session: 0, databases: 0, cookies: '' }, path);
+    }
+  });
+});
+
+describe('the program process', () => {
+  for (const [how, keys] of [
+    ['closing the window', ['ctrl+w']],
+    ['choosing Quit', ['ctrl+q']],
+  ]) {
+    it(`ends with status 0 after ${how}`, async () => {
+      const home = await freshHome();
+      const program = startProgram({ home });
+      try {
+        const window = await findWindow();
+        const { stdout } = await run('xdotool', ['getwindowgeometry', window]);
+        assert.match(stdout, /Geometry: 1200x800/);
+        await typeKeys(window, ...keys);
+        const { code } = await program.exited;
+        assert.equal(code, 0);
+      } finally {
+        program.child.kill('SIGKILL');
+        await removeHome(home);
+      }
+    });
+  }
+
+  it('without a display exits with status 101 and says why', async () => {
+    const home = await freshHome();
+    const env = { ...process.env, HOME: home };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const { exited } = startProgram({ env });
+    const { code, stderr } = await exited;
+    assert.equal(code, 101);
+    assert.match(stderr, /^error while running desktop application: /);
+    await removeHome(home);
+  });
+});
