@@ -1,6 +1,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { execFile } from 'node:child_process';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { promisify } from 'node:util';
 import {
   APP_ROOT,
@@ -14,12 +16,29 @@ import {
 } from './harness.mjs';
 
 const run = promisify(execFile);
+
+// A HOME whose default browser only records the addresses it is asked to open.
+async function homeWithRecordingBrowser() {
+  const home = await freshHome();
+  const applications = join(home, '.local/share/applications');
+  await mkdir(applications, { recursive: true });
+  await mkdir(join(home, '.config'), { recursive: true });
+  await writeFile(
+    join(applications, 'recording-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recording Browser\nExec=sh -c 'echo "$1" >> "${home}/opened.txt"' sh %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`,
+  );
+  await writeFile(
+    join(home, '.config/mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=recording-browser.desktop\nx-scheme-handler/https=recording-browser.desktop\n',
+  );
+  return home;
+}
 const PRODUCT_TITLE = 'Jotlings - A fast, local-first markdown editor';
 
 describe('the product pages in the program', () => {
   let app;
   before(async () => {
-    app = await launchApp();
+    app = await launchApp({ home: await homeWithRecordingBrowser() });
   });
   after(async () => {
     await app.close();
@@ -56,10 +75,15 @@ describe('the product pages in the program', () => {
     });
   }
 
-  it('keeps links that leave the app scheme out of the window', async () => {
+  it('hands links that leave the app scheme to the system browser', async () => {
     await app.session.navigate(APP_ROOT);
-    await (await app.session.find('.platform[href^="https:"]')).click();
-    await new Promise((done) => setTimeout(done, 500));
+    const link = await app.session.find('.platform[href^="https:"]');
+    const address = await link.attribute('href');
+    await link.click();
+    const opened = await waitFor(() => readFile(join(app.home, 'opened.txt'), 'utf8').catch(() => ''), {
+      what: 'the browser to be asked',
+    });
+    assert.equal(opened.trim(), address);
     assert.equal(await app.session.url(), APP_ROOT);
   });
 
