@@ -24,12 +24,13 @@ async function withStore<T>(mode: IDBTransactionMode, run: (store: IDBObjectStor
   const database = await openDatabase();
   try {
     const transaction = database.transaction(STORE, mode);
+    const request = run(transaction.objectStore(STORE));
     const done = new Promise<void>((resolve, reject) => {
       transaction.oncomplete = () => resolve();
       transaction.onerror = () => reject(transaction.error);
       transaction.onabort = () => reject(transaction.error ?? new Error('The folder handle transaction was aborted'));
     });
-    const [result] = await Promise.all([requestResult(run(transaction.objectStore(STORE))), done]);
+    const [result] = await Promise.all([requestResult(request), done]);
     return result;
   } finally {
     database.close();
