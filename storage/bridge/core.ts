@@ -10,8 +10,8 @@ export interface RawPayloadOptions {
  * (a JSON value, or an ArrayBuffer for raw bytes) or rejects with the plain message text.
  */
 export interface CommandBridge {
-  invoke(group: string, command: string, args?: CommandArgs): Promise<unknown>;
-  invoke(group: string, command: string, payload: Uint8Array, options: RawPayloadOptions): Promise<unknown>;
+  /** Named arguments, or a raw byte payload together with its text headers. */
+  invoke(group: string, command: string, args?: CommandArgs | Uint8Array, options?: RawPayloadOptions): Promise<unknown>;
 }
 
 interface BridgeGlobals {
