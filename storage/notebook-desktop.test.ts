@@ -27,7 +27,6 @@ beforeEach(async () => {
 });
 
 afterEach(async () => {
-  vi.unstubAllGlobals();
   vi.restoreAllMocks();
   await host.dispose();
 });

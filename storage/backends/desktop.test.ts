@@ -29,7 +29,6 @@ describe('DesktopStorageBackend on real files', () => {
   });
 
   afterEach(async () => {
-    vi.unstubAllGlobals();
     vi.restoreAllMocks();
     await host.dispose();
   });

@@ -44,7 +44,6 @@ beforeEach(() => {
 });
 
 afterEach(async () => {
-  vi.unstubAllGlobals();
   vi.restoreAllMocks();
   await host.dispose();
 });

@@ -37,6 +37,11 @@ async function withStore<T>(mode: IDBTransactionMode, run: (store: IDBObjectStor
   }
 }
 
+/** The key under which a folder opened at that moment is remembered: it goes into the recent list as the folder's path. */
+export function folderHandleKey(name: string, openedAt: number): string {
+  return `fsa:${name}:${openedAt}`;
+}
+
 /** Keeps a browser folder handle under its "fsa:" key so the folder can be reopened in a later run. */
 export async function saveFolderHandle(key: string, handle: DirectoryHandle): Promise<void> {
   await withStore('readwrite', (store) => store.put(handle, key));

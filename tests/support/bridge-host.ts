@@ -4,10 +4,17 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { vi } from 'vitest';
 import type { CommandArgs, CommandBridge, RawPayloadOptions } from '../../storage/bridge/core';
 
-export const BRIDGE_HOST_PATH = fileURLToPath(new URL('../../build/bridge-host', import.meta.url));
+export const BRIDGE_HOST_PATH = fileURLToPath(new URL(/* @vite-ignore */ '../../build/bridge-host', import.meta.url));
+
+export interface HostStart {
+  /** The folders of an earlier host, to start again on them. */
+  home?: string;
+  configHome?: string;
+  /** The host program; where the normal build puts it unless a bundled copy of this file runs elsewhere. */
+  program?: string;
+}
 
 interface Answer {
   id: number;
@@ -48,10 +55,11 @@ export class BridgeHost {
   private stderr = '';
 
   private constructor(
+    program: string,
     readonly home: string,
     readonly configHome: string,
   ) {
-    this.process = spawn(BRIDGE_HOST_PATH, [], {
+    this.process = spawn(program, [], {
       env: {
         ...process.env,
         HOME: home,
@@ -72,18 +80,17 @@ export class BridgeHost {
     this.bridge = { invoke: (group, command, args, options) => this.invoke(group, command, args, options) };
   }
 
-  /** A host on a fresh home; pass the folders of an earlier host to start it again on them. */
-  static start(folders?: { home: string; configHome: string }): BridgeHost {
-    if (!existsSync(BRIDGE_HOST_PATH)) {
-      throw new Error(`${BRIDGE_HOST_PATH} is missing: build it with "make native"`);
-    }
-    const home = folders?.home ?? mkdtempSync(join(tmpdir(), 'jotlings-home-'));
-    return new BridgeHost(home, folders?.configHome ?? join(home, '.config'));
+  /** A host on a fresh home unless one is given. */
+  static start(options: HostStart = {}): BridgeHost {
+    const program = options.program ?? BRIDGE_HOST_PATH;
+    if (!existsSync(program)) throw new Error(`${program} is missing: build it with "make native"`);
+    const home = options.home ?? mkdtempSync(join(tmpdir(), 'jotlings-home-'));
+    return new BridgeHost(program, home, options.configHome ?? join(home, '.config'));
   }
 
-  /** Puts this host's bridge into the page, as the shell does. */
+  /** Puts this host's bridge into the page, as the shell does; `dispose` takes it out again. */
   installInPage(): void {
-    vi.stubGlobal('window', { __JOTLINGS__: this.bridge });
+    Object.assign(globalThis, { window: { __JOTLINGS__: this.bridge } });
   }
 
   /** As if the user chose this folder in the folder dialog. */
@@ -112,6 +119,8 @@ export class BridgeHost {
 
   /** Ends the host and removes its home. */
   async dispose(): Promise<void> {
+    const page = (globalThis as { window?: { __JOTLINGS__?: unknown } }).window;
+    if (page?.__JOTLINGS__ === this.bridge) Reflect.deleteProperty(globalThis, 'window');
     await this.exit();
     rmSync(this.home, { recursive: true, force: true });
   }
