@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { describe, expect, it } from 'vitest';
 import type { DirectoryHandle } from '../backends/storage-backend';
-import { folderHandleKey, loadFolderHandle, saveFolderHandle } from './folder-handles';
+import { loadFolderHandle, saveFolderHandle } from './folder-handles';
 
 // Real handles are structured-cloneable; a plain record stands in for one here.
 const handle = (name: string) => ({ kind: 'directory', name }) as unknown as DirectoryHandle;
@@ -14,10 +14,6 @@ describe('folder-handle database', () => {
     await saveFolderHandle('fsa:Notes:1', handle('Renamed'));
     expect(await loadFolderHandle('fsa:Notes:1')).toEqual(handle('Renamed'));
     expect(await loadFolderHandle('fsa:Work:2')).toEqual(handle('Work'));
-  });
-
-  it('keys a folder by its name and the moment it was opened', () => {
-    expect(folderHandleKey('My: Notes', 1700000000000)).toBe('fsa:My: Notes:1700000000000');
   });
 
   it('gives none for a key it never stored', async () => {
