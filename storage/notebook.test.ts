@@ -154,6 +154,22 @@ describe('renameJotling', () => {
     expect(new TextDecoder().decode(folder.bytes(`${date} ${title}.md`))).toBe(`text of ${date} ${title}.md`);
   });
 
+  it.each([
+    ['an empty title', '2025-01-01', ''],
+    ['a title of spaces only', '2025-01-01', '   '],
+    ['a title starting with a space', '2025-01-01', ' Draft'],
+    ['a line break in the title', '2025-01-01', 'a\nb'],
+    ['a slash in the title', '2025-01-01', 'a/b'],
+    ['a date that is not YYYY-MM-DD', '2025-1-01', 'Draft'],
+    ['an empty date', '', 'Draft'],
+  ])('refuses %s, which would hide the note, and keeps the old file', async (_case, date, title) => {
+    const folder = folderWith([oldName]);
+    await expect(new Notebook(folder).renameJotling(old, date, title)).rejects.toThrow(
+      `Invalid name for a jotling: "${title}" on ${date}`,
+    );
+    expect(folder.names()).toEqual([oldName]);
+  });
+
   it('writes nothing when the old note cannot be read', async () => {
     const folder = folderWith([]);
     await expect(new Notebook(folder).renameJotling(old, '2025-01-01', 'New')).rejects.toMatchObject({

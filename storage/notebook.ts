@@ -18,6 +18,18 @@ function untitled(count: number): string {
   return count === 0 ? NEW_TITLE : `${NEW_TITLE} ${count}`;
 }
 
+/**
+ * A new name must list again as the same note: an empty title, leading white space, a line break
+ * or a malformed date would give a file the folder listing never shows, and a "/" would put the
+ * file into another folder. Either way the note would vanish after its old file is removed.
+ */
+function requireListableName(date: string, title: string): void {
+  const listed = parseJotlingFilename(getJotlingFilename({ date, title }), 0);
+  if (title.includes('/') || listed?.date !== date || listed.title !== title) {
+    throw new Error(`Invalid name for a jotling: "${title}" on ${date}`);
+  }
+}
+
 function isCaseOnlyChange(old: Jotling, date: string, title: string): boolean {
   return old.date === date && old.title.toLowerCase() === title.toLowerCase();
 }
@@ -80,6 +92,7 @@ export class Notebook {
 
   /** Moves a note to a new date and title, keeping its text; refuses to replace another note. */
   async renameJotling(old: Jotling, date: string, title: string): Promise<Jotling> {
+    requireListableName(date, title);
     const text = await this.readJotling(old);
     const renamed: Jotling = { date, title, ts: Date.now() };
     if (isCaseOnlyChange(old, date, title)) {
