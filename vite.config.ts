@@ -11,6 +11,10 @@ export default defineConfig({
   base: '/app/',
   plugins: [svelte()],
   publicDir: false,
+  resolve: {
+    // The search engine's WebAssembly build (make engine-wasm).
+    alias: { '@jotlings/search-engine': `${root}build/search-engine/engine.mjs` },
+  },
   build: {
     outDir: `${root}build/web/app`,
     emptyOutDir: true,

@@ -1,0 +1,59 @@
+#include "id_hash_table.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace jotlings::search {
+
+namespace {
+
+constexpr std::size_t kMinCapacity = 16;
+// A scratch table grown beyond this for one document is released on clear.
+constexpr std::size_t kRetainedCapacity = 1 << 14;
+
+}  // namespace
+
+std::uint64_t hashText(std::u16string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char16_t unit : text) hash = (hash ^ unit) * 0x100000001b3ull;
+  hash ^= hash >> 29;
+  hash *= 0xbf58476d1ce4e5b9ull;
+  return hash ^ (hash >> 32);
+}
+
+void IdHashTable::insert(std::uint32_t id, std::uint64_t hash) {
+  if ((size_ + 1) * 2 > entries_.size()) grow(std::max(kMinCapacity, entries_.size() * 2));
+  place({id, tagOf(hash)});
+  ++size_;
+}
+
+void IdHashTable::reserve(std::size_t count) {
+  const std::size_t capacity = std::bit_ceil(std::max(kMinCapacity, count * 2));
+  if (capacity > entries_.size()) grow(capacity);
+}
+
+void IdHashTable::clear() {
+  if (entries_.size() > kRetainedCapacity) {
+    entries_ = {};
+  } else {
+    std::fill(entries_.begin(), entries_.end(), Entry{});
+  }
+  size_ = 0;
+}
+
+void IdHashTable::place(Entry entry) {
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = entry.tag & mask;
+  while (entries_[i].id != kEmpty) i = (i + 1) & mask;
+  entries_[i] = entry;
+}
+
+void IdHashTable::grow(std::size_t capacity) {
+  std::vector<Entry> old = std::exchange(entries_, std::vector<Entry>(capacity));
+  for (const Entry& entry : old) {
+    if (entry.id != kEmpty) place(entry);
+  }
+}
+
+}  // namespace jotlings::search

@@ -1,0 +1,26 @@
+#include "index_data.hpp"
+
+namespace jotlings::search {
+
+void purgeRemoved(IndexData& index) {
+  const std::vector<DocNumber> renumbered = index.documents.purgeRemoved();
+  TermDictionary terms;
+  std::vector<PostingList> postings;
+  postings.reserve(index.postings.size());
+  index.terms.forEachInOrder([&](TermId id) {
+    PostingList kept;
+    index.postings[id].forEach([&](const Posting& posting) {
+      const DocNumber doc = renumbered[posting.doc];
+      if (doc != DocumentTable::kNoDocument) kept.append(doc, posting.counts);
+    });
+    if (kept.empty()) return;
+    const std::u16string_view text = index.terms.text(id);
+    terms.appendInOrder(text, hashText(text));
+    postings.push_back(std::move(kept));
+  });
+  postings.shrink_to_fit();
+  index.terms = std::move(terms);
+  index.postings = std::move(postings);
+}
+
+}  // namespace jotlings::search

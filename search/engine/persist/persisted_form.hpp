@@ -1,0 +1,29 @@
+#pragma once
+// The persisted form of the index: one JSON text
+//   {"format":"jotlings-search-index","version":1,"data":"<base64>"}
+// whose data packs, so that reading it back is little more than a copy:
+//   documents: count, then per document id, date, title, ts (double),
+//              title length, body length;
+//   terms:     count, then per term in text order the units it shares with the
+//              previous term, its remaining units, and its posting list bytes;
+//   a CRC-32 of all of the above.
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "../index/index_data.hpp"
+
+namespace jotlings::search {
+
+inline constexpr int kPersistedFormatVersion = 1;
+
+// The index must hold no removed documents (see purgeRemoved).
+std::string exportText(const IndexData& index);
+
+struct ImportFailure {
+  std::string message;
+};
+
+std::variant<IndexData, ImportFailure> importText(std::string_view text);
+
+}  // namespace jotlings::search

@@ -1,0 +1,121 @@
+// The engine's entry points for the page. Texts cross as UTF-16 code units
+// that the caller writes into the input buffer (lossless even for unpaired
+// surrogates); results are read back from buffers this side owns.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "search_index.hpp"
+
+namespace {
+
+using namespace jotlings::search;
+
+// A buffer grown this large for one big note is given back afterwards.
+constexpr std::size_t kRetainedInputUnits = 1 << 20;
+
+SearchIndex engine;
+std::u16string input;
+std::vector<std::uint8_t> importBytes;
+std::vector<std::uint32_t> resultSlots;
+std::vector<double> resultScores;
+std::string exported;
+std::string lastError;
+std::uint32_t storedView[6];
+
+void releaseLargeInput() {
+  if (input.capacity() > kRetainedInputUnits) input = {};
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char16_t* jl_input(std::size_t units) {
+  input.resize(units);
+  return input.data();
+}
+
+// The input holds id, date, title and body one after the other.
+EMSCRIPTEN_KEEPALIVE std::int32_t jl_add(std::size_t idUnits, std::size_t dateUnits, std::size_t titleUnits,
+                                         std::size_t bodyUnits, double ts) {
+  const std::u16string_view text(input);
+  const Slot slot = engine.add({text.substr(0, idUnits), text.substr(idUnits, dateUnits),
+                                text.substr(idUnits + dateUnits, titleUnits),
+                                text.substr(idUnits + dateUnits + titleUnits, bodyUnits), ts});
+  releaseLargeInput();
+  return static_cast<std::int32_t>(slot);
+}
+
+// The input holds the id; gives the slot it had, or -1.
+EMSCRIPTEN_KEEPALIVE std::int32_t jl_remove(std::size_t idUnits) {
+  const auto slot = engine.remove(std::u16string_view(input).substr(0, idUnits));
+  return slot ? static_cast<std::int32_t>(*slot) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE std::int32_t jl_has(std::size_t idUnits) {
+  return engine.has(std::u16string_view(input).substr(0, idUnits)) ? 1 : 0;
+}
+
+// The input holds the query; results are read from jl_result_slots and jl_result_scores.
+EMSCRIPTEN_KEEPALIVE std::size_t jl_search(std::size_t queryUnits) {
+  const auto matches = engine.search(std::u16string_view(input).substr(0, queryUnits));
+  releaseLargeInput();
+  resultSlots.resize(matches.size());
+  resultScores.resize(matches.size());
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    resultSlots[i] = matches[i].slot;
+    resultScores[i] = matches[i].score;
+  }
+  return matches.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* jl_result_slots() { return resultSlots.data(); }
+EMSCRIPTEN_KEEPALIVE const double* jl_result_scores() { return resultScores.data(); }
+
+// Where the stored id, date and title of a slot are: address and length of each.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* jl_stored(std::uint32_t slot) {
+  const StoredFields& stored = engine.stored(slot);
+  const std::u16string* texts[] = {&stored.id, &stored.date, &stored.title};
+  for (int i = 0; i < 3; ++i) {
+    storedView[2 * i] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(texts[i]->data()));
+    storedView[2 * i + 1] = static_cast<std::uint32_t>(texts[i]->size());
+  }
+  return storedView;
+}
+
+EMSCRIPTEN_KEEPALIVE double jl_stored_ts(std::uint32_t slot) { return engine.stored(slot).ts; }
+
+EMSCRIPTEN_KEEPALIVE std::size_t jl_document_count() { return engine.documentCount(); }
+
+EMSCRIPTEN_KEEPALIVE void jl_clear() { engine.clear(); }
+
+// The exported text is read from jl_export_data, then released.
+EMSCRIPTEN_KEEPALIVE std::size_t jl_export() {
+  exported = engine.exportIndex();
+  return exported.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* jl_export_data() { return exported.data(); }
+EMSCRIPTEN_KEEPALIVE void jl_release_export() { exported = {}; }
+
+// The caller writes the text to import, as UTF-8, into this buffer.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* jl_import_buffer(std::size_t bytes) {
+  importBytes.resize(bytes);
+  return importBytes.data();
+}
+
+// Gives 1 on success; else 0, with the reason in jl_error.
+EMSCRIPTEN_KEEPALIVE std::int32_t jl_import(std::size_t bytes) {
+  const auto error = engine.importIndex(
+      std::string_view(reinterpret_cast<const char*>(importBytes.data()), std::min(bytes, importBytes.size())));
+  importBytes = {};
+  lastError = error.value_or("");
+  return error ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* jl_error() { return lastError.c_str(); }
+EMSCRIPTEN_KEEPALIVE std::size_t jl_error_length() { return lastError.size(); }
+
+}  // extern "C"
