@@ -9,13 +9,17 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth webkit2gtk-driver xdotool imagemagick fonts-noto-color-emoji
-  emscripten nodejs npm
+  emscripten
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Node.js may come from another source than Debian (its npm is then bundled);
+# Debian's packages are only the fallback.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo_cmd=()
