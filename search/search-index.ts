@@ -1,18 +1,6 @@
+import type { SearchEngine } from '@jotlings/search-engine';
 import { getJotlingKey, type Jotling } from '../storage/jotling';
 import { getFileMetaForFolder, getIndexData, putFileMeta, putIndexRecord } from './search-cache';
-
-/** The full-text engine module's instance, as the index uses it. */
-export interface SearchEngine {
-  add(document: { id: string; date: string; title: string; body: string; ts: number }): void;
-  remove(id: string): void;
-  has(id: string): boolean;
-  search(query: string): { id: string; date: string; title: string; ts: number; score: number }[];
-  exportIndex(): string;
-  /** Throws on a text it cannot read, leaving the engine empty. */
-  importIndex(text: string): void;
-  clear(): void;
-  readonly documentCount: number;
-}
 
 export interface StoredFileMeta {
   ts: number;
