@@ -1,4 +1,4 @@
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BridgeHost } from '../../tests/support/bridge-host';
@@ -49,10 +49,10 @@ afterEach(async () => {
 });
 
 describe('DesktopConfig over the shell store', () => {
-  it('starts a first run from the defaults without creating a settings file', async () => {
+  it('starts a first run from the defaults and stores none of them as values', async () => {
     expect((await loadedConfig()).getAll()).toEqual(DEFAULT_CONFIG);
     await host.exit();
-    expect(host.shellFolder() === undefined || !existsSync(join(host.shellFolder()!, 'config.json'))).toBe(true);
+    expect(JSON.parse(readFileSync(configFile(), 'utf8'))).toEqual({});
   });
 
   it('keeps each key as a top-level entry of "config.json" and reads it in the next run', async () => {
