@@ -7,8 +7,10 @@
 
 #include "app/startup_failure.h"
 #include "platform/app_icon.h"
+#include "platform/desktop_services.h"
 #include "platform/gtk_menu.h"
 #include "platform/webkit_view.h"
+#include "scheme/page_server.h"
 
 namespace jotlings::platform {
 namespace {
@@ -19,11 +21,13 @@ struct DesktopApplication {
   WebKitWebContext* web_context = nullptr;
   GtkWindow* main_window = nullptr;
   const WindowDescription* main_description = nullptr;
+  DesktopServices* services = nullptr;
 };
 
 void show_web_view(DesktopApplication& app, WebKitWebView* view) {
   GtkWidget* current = gtk_bin_get_child(GTK_BIN(app.main_window));
   if (current) gtk_container_remove(GTK_CONTAINER(app.main_window), current);
+  app.services->attach_web_view(view);
   gtk_container_add(GTK_CONTAINER(app.main_window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));
   webkit_web_view_load_uri(view, app_address(app.main_description->url).c_str());
@@ -89,6 +93,7 @@ void on_activate(GApplication* application, gpointer data) {
     if (!window) exit_with_startup_failure("Failed to setup app: cannot create window " + description.label + "\n");
     app.main_window = window;
     app.main_description = &description;
+    app.services->attach_main_window(window);
     show_web_view(app, create_main_web_view(app.web_context, false));
     if (description.visible) gtk_widget_show(GTK_WIDGET(window));
   }
@@ -101,8 +106,10 @@ int run_application(const AppContext& context) {
     exit_with_startup_failure(
         "error while running desktop application: failed to initialize GTK: cannot open display\n");
   }
+  DesktopServices services(context.windows.front().label, std::string(scheme::kPageOrigin));
   DesktopApplication app;
   app.context = &context;
+  app.services = &services;
   app.web_context = create_web_context(context);
   g_signal_connect(app.web_context, "automation-started", G_CALLBACK(on_automation_started), &app);
 
@@ -114,6 +121,7 @@ int run_application(const AppContext& context) {
   // The program takes no command-line options; the WebDriver's launch flags are
   // WebKit's business, so the arguments are not handed to GTK.
   const int status = g_application_run(G_APPLICATION(application), 0, nullptr);
+  services.exit_step();
   g_object_unref(application);
   g_object_unref(app.web_context);
   return status;
