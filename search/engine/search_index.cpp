@@ -32,7 +32,7 @@ Slot SearchIndex::add(const DocumentInput& document) {
     }
     data_.postings[*id].append(doc, term.counts);
   }
-  data_.terms.publishInserted();
+  publishNewTerms(data_);
   const Slot added = documents.slotOf(doc);
   purgeIfWorthwhile();
   return added;

@@ -33,6 +33,12 @@ void IdHashTable::reserve(std::size_t count) {
   if (capacity > entries_.size()) grow(capacity);
 }
 
+void IdHashTable::renumber(const std::vector<std::uint32_t>& newIds) {
+  for (Entry& entry : entries_) {
+    if (entry.id != kEmpty) entry.id = newIds[entry.id];
+  }
+}
+
 void IdHashTable::clear() {
   if (entries_.size() > kRetainedCapacity) {
     entries_ = {};

@@ -30,10 +30,11 @@ class IdHashTable {
   // The key must not be present yet.
   void insert(std::uint32_t id, std::uint64_t hash);
   void reserve(std::size_t count);
+  // Replaces every id by newIds[id].
+  void renumber(const std::vector<std::uint32_t>& newIds);
   // Empties the table; a table grown large for one big text is given back.
   void clear();
   std::size_t size() const { return size_; }
-  std::size_t memoryBytes() const { return entries_.capacity() * sizeof(Entry); }
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;

@@ -2,6 +2,14 @@
 
 namespace jotlings::search {
 
+void publishNewTerms(IndexData& index) {
+  const auto renumbered = index.terms.publishInserted();
+  if (!renumbered) return;
+  std::vector<PostingList> postings(index.postings.size());
+  for (TermId id = 0; id < postings.size(); ++id) postings[(*renumbered)[id]] = std::move(index.postings[id]);
+  index.postings = std::move(postings);
+}
+
 void purgeRemoved(IndexData& index) {
   const std::vector<DocNumber> renumbered = index.documents.purgeRemoved();
   TermDictionary terms;

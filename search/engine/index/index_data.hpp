@@ -15,6 +15,9 @@ struct IndexData {
   std::vector<PostingList> postings;
 };
 
+// Makes the terms inserted since the last call searchable by prefix and edits.
+void publishNewTerms(IndexData& index);
+
 // Drops removed documents from the posting lists and the terms left without
 // documents, renumbering documents and terms in order.
 void purgeRemoved(IndexData& index);

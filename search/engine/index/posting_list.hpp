@@ -42,7 +42,6 @@ class PostingList {
   bool empty() const { return bytes_.empty(); }
   std::span<const std::uint8_t> bytes() const { return bytes_; }
   DocNumber lastDoc() const { return lastDoc_; }
-  std::size_t memoryBytes() const { return sizeof(*this) + bytes_.capacity(); }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -1,6 +1,7 @@
 #include "term_dictionary.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 namespace jotlings::search {
 
@@ -27,31 +28,46 @@ TermId TermDictionary::insert(std::u16string_view term, std::uint64_t hash) {
 
 TermId TermDictionary::appendInOrder(std::u16string_view term, std::uint64_t hash) {
   const TermId id = store(term, hash);
-  sorted_.push_back(id);
+  sortedIds_.push_back(id);
+  sortedCount_ = ends_.size();
   return id;
 }
 
-void TermDictionary::publishInserted() {
-  if (inserted_.empty()) return;
-  std::sort(inserted_.begin(), inserted_.end(), [this](TermId a, TermId b) { return text(a) < text(b); });
-  recent_ = mergedByText(recent_, inserted_);
+std::optional<std::vector<TermId>> TermDictionary::publishInserted() {
+  if (inserted_.empty()) return std::nullopt;
+  const auto byText = [this](TermId a, TermId b) { return text(a) < text(b); };
+  std::sort(inserted_.begin(), inserted_.end(), byText);
+  std::vector<TermId> recent(recent_.size() + inserted_.size());
+  std::merge(recent_.begin(), recent_.end(), inserted_.begin(), inserted_.end(), recent.begin(), byText);
+  recent_ = std::move(recent);
   inserted_.clear();
-  if (recent_.size() > std::max(kMinRecentRun, sorted_.size() / kRecentRunFraction)) {
-    sorted_ = mergedByText(sorted_, recent_);
-    recent_.clear();
+  if (recent_.size() <= std::max(kMinRecentRun, sortedCount_ / kRecentRunFraction)) return std::nullopt;
+  return mergeRuns();
+}
+
+std::vector<TermId> TermDictionary::mergeRuns() {
+  std::vector<TermId> order;
+  order.reserve(size());
+  forEachInOrder([&](TermId id) { order.push_back(id); });
+  std::vector<TermId> renumbered(size());
+  std::u16string texts;
+  texts.reserve(texts_.size());
+  std::vector<std::uint32_t> ends;
+  ends.reserve(ends_.size());
+  for (TermId newId = 0; newId < order.size(); ++newId) {
+    renumbered[order[newId]] = newId;
+    texts.append(text(order[newId]));
+    ends.push_back(static_cast<std::uint32_t>(texts.size()));
   }
-}
-
-std::vector<TermId> TermDictionary::mergedByText(std::span<const TermId> a, std::span<const TermId> b) const {
-  std::vector<TermId> merged(a.size() + b.size());
-  std::merge(a.begin(), a.end(), b.begin(), b.end(), merged.begin(),
-             [this](TermId x, TermId y) { return text(x) < text(y); });
-  return merged;
-}
-
-std::size_t TermDictionary::memoryBytes() const {
-  return texts_.capacity() * sizeof(char16_t) + ends_.capacity() * sizeof(std::uint32_t) + table_.memoryBytes() +
-         (sorted_.capacity() + recent_.capacity() + inserted_.capacity()) * sizeof(TermId);
+  texts_ = std::move(texts);
+  ends_ = std::move(ends);
+  table_.renumber(renumbered);
+  sortedCount_ = order.size();
+  sortedIds_.resize(sortedCount_);
+  std::iota(sortedIds_.begin(), sortedIds_.end(), TermId{0});
+  recent_.clear();
+  recent_.shrink_to_fit();
+  return renumbered;
 }
 
 }  // namespace jotlings::search

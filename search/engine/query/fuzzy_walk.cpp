@@ -46,6 +46,26 @@ unsigned FuzzyWalk::distanceAt(std::size_t termLength) const {
   return rows_[termLength * band_ + static_cast<std::size_t>(k)];
 }
 
+// The first position after pos whose term does not begin with beginning
+// (which the term at pos does). Galloping from pos: the terms skipped are
+// usually few, and near terms are near in memory.
+std::size_t FuzzyWalk::endOfBeginning(const TermDictionary& terms, std::span<const TermId> run, std::size_t pos,
+                                      std::u16string_view beginning) {
+  const auto begins = [&](std::size_t at) { return terms.text(run[at]).starts_with(beginning); };
+  std::size_t inside = pos;
+  std::size_t step = 1;
+  while (inside + step < run.size() && begins(inside + step)) {
+    inside += step;
+    step *= 2;
+  }
+  const std::size_t outside = std::min(inside + step, run.size());
+  const auto first = run.begin() + static_cast<std::ptrdiff_t>(inside) + 1;
+  const auto last = run.begin() + static_cast<std::ptrdiff_t>(outside);
+  return static_cast<std::size_t>(
+      std::partition_point(first, last, [&](TermId id) { return terms.text(id).starts_with(beginning); }) -
+      run.begin());
+}
+
 void FuzzyWalk::find(const TermDictionary& terms, std::span<const TermId> run, std::u16string_view query,
                      unsigned maxDistance, std::size_t skipBegin, std::size_t skipEnd,
                      std::vector<FuzzyMatch>& out) {
@@ -76,10 +96,7 @@ void FuzzyWalk::find(const TermDictionary& terms, std::span<const TermId> run, s
     filled = depth;
     if (hopeless) {
       // No term that begins like this one up to and including term[depth] can match.
-      const std::u16string_view beginning = term.substr(0, depth + 1);
-      const auto next = std::partition_point(run.begin() + static_cast<std::ptrdiff_t>(pos) + 1, run.end(),
-                                             [&](TermId id) { return terms.text(id).starts_with(beginning); });
-      pos = static_cast<std::size_t>(next - run.begin());
+      pos = endOfBeginning(terms, run, pos, term.substr(0, depth + 1));
       continue;
     }
     const unsigned distance = distanceAt(term.size());

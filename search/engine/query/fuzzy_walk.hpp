@@ -33,6 +33,8 @@ class FuzzyWalk {
   // Fills the row for depth (the term's first depth units) from the row above; gives its minimum.
   unsigned fillRow(std::size_t depth, char16_t unit);
   unsigned distanceAt(std::size_t termLength) const;
+  static std::size_t endOfBeginning(const TermDictionary& terms, std::span<const TermId> run, std::size_t pos,
+                                    std::u16string_view beginning);
 
   std::u16string_view query_;
   unsigned maxDistance_ = 0;
