@@ -12,6 +12,7 @@ let sync: {
   resolveConflict: typeof import('./conflict').resolveConflict;
   conflictStore: typeof import('./conflict').conflictStore;
   knownModTimes: typeof import('./known-mod-times').knownModTimes;
+  installFocusTriggers: typeof import('./focus-triggers').installFocusTriggers;
 };
 
 const titles = (list: readonly Jotling[]) => list.map((jotling) => jotling.title).sort();
@@ -27,7 +28,8 @@ beforeEach(async () => {
   const { resync } = await import('./resync');
   const { autoSave } = await import('./auto-save');
   const { resolveConflict, conflictStore } = await import('./conflict');
-  sync = { resync, autoSave, resolveConflict, conflictStore, knownModTimes };
+  const { installFocusTriggers } = await import('./focus-triggers');
+  sync = { resync, autoSave, resolveConflict, conflictStore, knownModTimes, installFocusTriggers };
 
   for (const title of ['Alpha', 'Beta', 'Gamma']) await writeLater(title, `${title} text`);
   const listed = await notes.list();
@@ -306,5 +308,37 @@ describe('autoSave', () => {
     await sync.autoSave();
     expect(console.error).toHaveBeenCalledWith('[Sync] Failed to auto-save:', expect.any(Error));
     expect(get(state.isDirty)).toBe(true);
+  });
+});
+
+describe('window focus triggers', () => {
+  it('start no second resync while a conflict prompt holds the first, and stop when removed', async () => {
+    const remove = sync.installFocusTriggers(window);
+    const listFiles = vi.spyOn(notes.backend, 'listFiles');
+    openEditor('Alpha', 'my edits', true);
+    await writeLater('Alpha', 'on disk');
+    const writtenAt = Date.now();
+
+    window.dispatchEvent(new FocusEvent('focus'));
+    await conflictShown();
+    window.dispatchEvent(new FocusEvent('focus'));
+    expect(listFiles).toHaveBeenCalledTimes(1);
+    sync.resolveConflict('local');
+    await vi.waitFor(() => expect(get(state.jotlings).find((jotling) => jotling.title === 'Alpha')?.ts).toBe(writtenAt));
+
+    window.dispatchEvent(new FocusEvent('focus'));
+    await vi.waitFor(() => expect(listFiles).toHaveBeenCalledTimes(2));
+    remove();
+    window.dispatchEvent(new FocusEvent('focus'));
+    expect(listFiles).toHaveBeenCalledTimes(2);
+  });
+
+  it('write the edited note when the window loses focus', async () => {
+    const remove = sync.installFocusTriggers(window);
+    openEditor('Beta', 'written on blur', true);
+    window.dispatchEvent(new FocusEvent('blur'));
+    await vi.waitFor(() => expect(get(state.isDirty)).toBe(false));
+    expect(await notes.notebook.readJotling(entry('Beta'))).toBe('written on blur');
+    remove();
   });
 });
