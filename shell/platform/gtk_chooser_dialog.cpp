@@ -45,7 +45,8 @@ void GtkChooserDialog::choose(const services::OpenDialogOptions& options, Done d
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   gtk_file_chooser_set_create_folders(chooser, options.can_create_directories);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (options.default_path) gtk_file_chooser_set_current_folder(chooser, options.default_path->c_str());
+  // Opens on a real folder (not the recent files), so that folder can be chosen at once.
+  gtk_file_chooser_set_current_folder(chooser, options.default_path ? options.default_path->c_str() : g_get_home_dir());
   add_filters(chooser, options.filters);
   // Every way the dialog ends (buttons, Escape, closing it) is one response.
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Done(std::move(done)));
