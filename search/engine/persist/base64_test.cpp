@@ -1,0 +1,26 @@
+#include "base64.hpp"
+
+#include <gtest/gtest.h>
+
+namespace jotlings::search {
+namespace {
+
+TEST(Base64, RoundTripsEveryLengthAndRefusesNonCanonicalText) {
+  std::vector<std::uint8_t> bytes;
+  for (int n = 0; n < 40; ++n) {
+    std::string text;
+    base64::append(text, bytes);
+    EXPECT_EQ(base64::decode(text), bytes) << text;
+    bytes.push_back(static_cast<std::uint8_t>(n * 37 + 200));
+  }
+  std::string rfc;
+  const std::string_view foobar = "foobar";
+  base64::append(rfc, std::vector<std::uint8_t>(foobar.begin(), foobar.end()));
+  EXPECT_EQ(rfc, "Zm9vYmFy");
+  for (const std::string_view bad : {"Zm9", "Zm9v=", "Zm==Zm9v", "Zm9\n", "Zh==", "Zm9w=", "====", "Zm$v"}) {
+    EXPECT_FALSE(base64::decode(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace jotlings::search
