@@ -15,7 +15,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import { build } from 'vite';
 import { generateCorpus } from '../../scripts/corpus.mjs';
-import { launchApp, removeHome } from '../e2e/harness.mjs';
+import { launchApp, removeHome, waitFor } from '../e2e/harness.mjs';
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 const COUNT = 10_000;
@@ -179,34 +179,41 @@ async function inProgram(bundlePath) {
        window.SearchServices = await import(url);`,
       code,
     );
-    const figures = await app.evaluate(
-      `const [folder, queries, cacheRuns, keystrokeSource, cacheSource] = args;
+    // The run outlasts one script call (its pauses alone take ten seconds): start it, then poll.
+    await app.evaluate(
+      `const [folder, queries, cacheRuns, keystrokeSource, cacheSource, settleMs] = args;
        const services = window.SearchServices;
        const measureKeystrokes = eval('(' + keystrokeSource + ')');
        const measureCache = eval('(' + cacheSource + ')');
-       await services.getStorage();
-       const listed = await new services.Notebook(folder).loadJotlings();
-       // The indexer times its own batches; their sum is the run without its pauses.
-       let busy = 0;
-       const log = console.log;
-       console.log = (line) => {
-         const batch = typeof line === 'string' && /^\\[Indexer\\] Batch of \\d+ files: (\\d+)ms total$/.exec(line);
-         if (batch) busy += Number(batch[1]);
+       const measure = async () => {
+         await services.getStorage();
+         const listed = await new services.Notebook(folder).loadJotlings();
+         // The indexer times its own batches; their sum is the run without its pauses.
+         let busy = 0;
+         const log = console.log;
+         console.log = (line) => {
+           const batch = typeof line === 'string' && /^\\[Indexer\\] Batch of \\d+ files: (\\d+)ms total$/.exec(line);
+           if (batch) busy += Number(batch[1]);
+         };
+         const started = performance.now();
+         await services.indexFolder(folder, listed);
+         const wall = performance.now() - started;
+         console.log = log;
+         await new Promise((resolve) => setTimeout(resolve, settleMs));
+         services.jotlings.set(listed);
+         return {
+           count: listed.length,
+           indexed: services.searchIndex.documentCount,
+           wall,
+           busy,
+           keystrokes: await measureKeystrokes(services, queries),
+           cache: await measureCache(services, cacheRuns),
+         };
        };
-       const started = performance.now();
-       await services.indexFolder(folder, listed);
-       const wall = performance.now() - started;
-       console.log = log;
-       await new Promise((resolve) => setTimeout(resolve, args[5]));
-       services.jotlings.set(listed);
-       return {
-         count: listed.length,
-         indexed: services.searchIndex.documentCount,
-         wall,
-         busy,
-         keystrokes: await measureKeystrokes(services, queries),
-         cache: await measureCache(services, cacheRuns),
-       };`,
+       window.SearchServicesFigures = measure().then(
+         (figures) => (window.SearchServicesFigures = { figures }),
+         (error) => (window.SearchServicesFigures = { error: String(error) }),
+       );`,
       folder,
       QUERIES,
       CACHE_RUNS,
@@ -214,6 +221,12 @@ async function inProgram(bundlePath) {
       measureCache.toString(),
       SETTLE_MS,
     );
+    const answer = await waitFor(
+      () => app.session.execute('const v = window.SearchServicesFigures; return v && !(v instanceof Promise) ? v : null;'),
+      { timeout: 600_000, interval: 1000, what: 'the measurements in the page' },
+    );
+    if (answer.error) throw new Error(`in the page: ${answer.error}`);
+    const { figures } = answer;
     console.log(`program web view (JavaScriptCore), ${figures.count} notes read through the command bridge:`);
     console.log(`  cold indexFolder: ${ms(figures.busy)} in its batches (reads awaited included, pauses left out); wall ${ms(figures.wall)}; ${figures.indexed} notes indexed`);
     reportKeystrokes('program', figures.keystrokes);

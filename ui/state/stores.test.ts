@@ -56,6 +56,21 @@ describe('sortForDisplay', () => {
     expect(titles(sortForDisplay(input))).toEqual(['later', 'equal A', 'equal B', 'no time', 'old day']);
     expect(input).toEqual(copy);
   });
+
+  it('compares dates as texts, also dates outside the usual pattern', () => {
+    const input = [note('10000-01-01', 'five-digit year', 1), note('2025-01-01', 'usual', 1), note('2025-1-1', 'short', 1)];
+    expect(titles(sortForDisplay(input))).toEqual(['short', 'usual', 'five-digit year']);
+  });
+
+  it('agrees with a plain stable sort on a large list full of ties', () => {
+    let seed = 7;
+    const next = (range: number) => (seed = (seed * 48271) % 2147483647) % range;
+    const input = Array.from({ length: 2000 }, (_, index) =>
+      note(`2025-0${1 + next(3)}-0${1 + next(3)}`, `n${index}`, next(4) === 0 ? undefined : next(5)),
+    );
+    const reference = [...input].sort((a, b) => (a.date === b.date ? (b.ts || 0) - (a.ts || 0) : a.date < b.date ? 1 : -1));
+    expect(titles(sortForDisplay(input))).toEqual(titles(reference));
+  });
 });
 
 describe('displayedJotlings', () => {
