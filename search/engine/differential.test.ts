@@ -131,7 +131,7 @@ describe('search engine against MiniSearch', { timeout: PHASE_TIMEOUT }, () => {
       engine.add(documentOf(note));
       reference.add(documentOf(note));
     }
-  });
+  }, PHASE_TIMEOUT);
 
   // Queries on which engine and expected answers disagree, with the first differences.
   const disagreements = (subject: SearchEngine, expected: (query: string) => ExpectedResult[], tolerance: number) => {

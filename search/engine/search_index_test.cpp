@@ -13,6 +13,8 @@
 namespace jotlings::search {
 namespace {
 
+using namespace std::literals;
+
 struct Note {
   std::u16string title;
   std::u16string body;
@@ -192,17 +194,17 @@ TEST(SearchIndex, AnswersEveryQueryAsBeforeAfterAnExportAndImport) {
   SearchIndex index;
   for (const Note& note : randomNotes(random, 300)) add(index, note);
   for (std::size_t n = 0; n < 300; n += 7) index.remove(u"2024-05-01|note " + utf16::fromUtf8(std::to_string(n)));
-  const std::u16string odd = std::u16string(u"odd \xD800 \0 title", 15);
-  index.add({odd, u"2024-05-02", odd, std::u16string(u"lone \xDC00 surrogate \0 nul", 25), -1.5});
+  const std::u16string odd = u"odd \xD800 \0 title"s;
+  index.add({odd, u"2024-05-02", odd, u"lone \xDC00 surrogate \0 nul"s, -1.5});
   SearchIndex restored;
   ASSERT_FALSE(restored.importIndex(index.exportIndex()));
   EXPECT_EQ(restored.documentCount(), index.documentCount());
   expectSameAnswers(restored, index, 1e-12);
-  const auto found = restored.search(std::u16string(u"\xDC00", 1));
+  const auto found = restored.search(u"\xDC00"sv);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(restored.stored(found[0].slot).title, odd);
   EXPECT_EQ(restored.stored(found[0].slot).ts, -1.5);
-  EXPECT_EQ(restored.search(std::u16string(u"\0", 1)).size(), 1u);
+  EXPECT_EQ(restored.search(u"\0"sv).size(), 1u);
 }
 
 TEST(SearchIndex, TakesAHugeNoteAndOneWithAHundredThousandDistinctTerms) {

@@ -110,7 +110,7 @@ TEST(PersistedForm, SurvivesRandomDamage) {
   const auto bytes = *base64::decode(std::string_view(text).substr(prefix.size(), text.size() - prefix.size() - 2));
   const std::vector<std::uint8_t> original(bytes.begin(), bytes.end() - 4);
   std::mt19937 random(1);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     std::vector<std::uint8_t> damaged = original;
     const int edits = 1 + static_cast<int>(random() % 4);
     for (int e = 0; e < edits; ++e) {

@@ -8,6 +8,8 @@
 namespace jotlings::search {
 namespace {
 
+using namespace std::literals;
+
 std::vector<std::u16string> piecesOf(std::u16string_view text) {
   std::vector<std::u16string> pieces;
   forEachToken(text, [&](std::u16string_view piece) { pieces.emplace_back(piece); });
@@ -35,8 +37,8 @@ TEST(Tokenizer, SplitsAtRunsOfSeparatorsAndDropsEmptyPieces) {
       {u"日本語のテキスト。中文", {u"日本語のテキスト", u"中文"}},
       {u"👍🏽ok 🎉", {u"👍🏽ok", u"🎉"}},
       {u"#tag *bold* [link](url)", {u"tag", u"bold", u"link", u"url"}},
-      {std::u16string_view(u"a\0b c", 5), {std::u16string(u"a\0b", 3), u"c"}},
-      {std::u16string_view(u"x\xD800y z", 5), {std::u16string(u"x\xD800y", 3), u"z"}},
+      {u"a\0b c"sv, {u"a\0b"s, u"c"}},
+      {u"x\xD800y z"sv, {u"x\xD800y"s, u"z"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(piecesOf(c.text), c.pieces) << "text of " << c.text.size() << " units";

@@ -11,6 +11,8 @@
 namespace jotlings::search {
 namespace {
 
+using namespace std::literals;
+
 TEST(LowerCase, FollowsTheLocaleIndependentFullMapping) {
   struct Case {
     std::u16string_view text;
@@ -36,8 +38,8 @@ TEST(LowerCase, FollowsTheLocaleIndependentFullMapping) {
       {u"K", u"k"},                       // Kelvin sign
       {u"\U00010400", u"\U00010428"},      // Deseret, outside the BMP
       {u"😀👍🏽", u"😀👍🏽"},
-      {u"a\u0000B", u"a\u0000b"},
-      {std::u16string_view(u"\xD800Z\xDC00", 3), std::u16string_view(u"\xD800z\xDC00", 3)},
+      {u"a\0B"sv, u"a\0b"sv},
+      {u"\xD800Z\xDC00"sv, u"\xD800z\xDC00"sv},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(unicode::toLowerCase(c.text), c.lower) << utf16::toUtf8(c.text);
@@ -47,7 +49,7 @@ TEST(LowerCase, FollowsTheLocaleIndependentFullMapping) {
 TEST(Separators, SplitAtSeparatorsAndPunctuationOnly) {
   const std::u16string_view separators =
       u"\n\r \u00A0\u2003\u3000\u2028\u2029-_.,:;!?'\"#*/\\@&%()[]{}«»—…¿¡“”‘’·・。、";
-  const std::u16string_view kept = u"\t\v\f\u0000\u0001+=$~|<>^`a1é€©™😀\u0301\u200B";
+  const std::u16string_view kept = u"\t\v\f\0\u0001+=$~|<>^`a1é€©™😀\u0301\u200B"sv;
   for (std::size_t i = 0; i < separators.size();) {
     const char32_t c = utf16::nextCodePoint(separators, i);
     EXPECT_TRUE(unicode::isSeparator(c)) << std::hex << static_cast<std::uint32_t>(c);
@@ -61,15 +63,14 @@ TEST(Separators, SplitAtSeparatorsAndPunctuationOnly) {
 
 // The web view lower-cases with the system's ICU; the tables must agree with
 // it on every code point, alone and in the contexts of the final-sigma rule.
-std::u16string icuLower(std::u16string_view text) {
-  std::u16string out(text.size() * 3 + 4, u'\0');
+void icuLower(std::u16string_view text, std::u16string& out) {
+  out.resize(text.size() * 3 + 4);
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                                       reinterpret_cast<const UChar*>(text.data()),
                                       static_cast<int32_t>(text.size()), "", &status);
-  EXPECT_TRUE(U_SUCCESS(status));
+  ASSERT_TRUE(U_SUCCESS(status));
   out.resize(static_cast<std::size_t>(length));
-  return out;
 }
 
 bool icuSeparator(char32_t c) {
@@ -84,13 +85,21 @@ bool icuSeparator(char32_t c) {
 }
 
 TEST(UnicodeTables, AgreeWithTheSystemIcuOnEveryCodePoint) {
+  // Alone; after a letter, before a sigma; after a final sigma; between a sigma and a letter.
+  const std::u16string_view contexts[][2] = {{u"", u""}, {u"Α", u"Σ"}, {u"ΑΣ", u""}, {u"ΑΣ", u"Β"}};
+  std::u16string text;
+  std::u16string ours;
+  std::u16string icu;
   int mismatches = 0;
   for (char32_t c = 0; c < 0x110000 && mismatches < 20; ++c) {
-    std::u16string single;
-    utf16::appendCodePoint(single, c);
-    const std::u16string contexts[] = {single, u"Α" + single + u"Σ", u"ΑΣ" + single, u"ΑΣ" + single + u"Β"};
-    for (const std::u16string& text : contexts) {
-      if (unicode::toLowerCase(text) != icuLower(text)) {
+    for (const auto& [before, after] : contexts) {
+      text.assign(before);
+      utf16::appendCodePoint(text, c);
+      text.append(after);
+      ours.clear();
+      unicode::appendLowerCase(text, ours);
+      icuLower(text, icu);
+      if (ours != icu) {
         ADD_FAILURE() << "lower case differs for U+" << std::hex << static_cast<std::uint32_t>(c) << " in \""
                       << utf16::toUtf8(text) << "\"";
         ++mismatches;

@@ -5,6 +5,8 @@
 namespace jotlings::search {
 namespace {
 
+using namespace std::literals;
+
 TEST(Utf16, DecodesUtf8ReplacingEachMaximalInvalidSubpart) {
   struct Case {
     std::string_view utf8;
@@ -24,7 +26,7 @@ TEST(Utf16, DecodesUtf8ReplacingEachMaximalInvalidSubpart) {
 
 TEST(Utf16, EncodesUtf8ReplacingUnpairedSurrogates) {
   EXPECT_EQ(utf16::toUtf8(u"café 日 😀"), "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80");
-  EXPECT_EQ(utf16::toUtf8(std::u16string_view(u"a\xD800" "b\xDC00", 4)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(utf16::toUtf8(u"a\xD800" "b\xDC00"sv), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
 }  // namespace
