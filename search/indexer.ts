@@ -32,10 +32,12 @@ export async function indexFolder(folder: FolderValue, listed: Jotling[]): Promi
   const notebook = new Notebook(folder);
   const folderId = notebook.name;
 
+  // The records are read while the stored index is imported; reopening a folder waits for both.
+  const storedFileMeta = searchIndex.getStoredFileMeta(folderId);
   const foundStoredIndex = await searchIndex.loadFromIndexedDB(folderId);
   if (run.signal.aborted) return;
   searchIndex.setFolderId(folderId);
-  const fileMeta = await searchIndex.getStoredFileMeta(folderId);
+  const fileMeta = await storedFileMeta;
   if (run.signal.aborted) return;
 
   dropVanishedNotes(fileMeta, listed);

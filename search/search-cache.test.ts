@@ -54,6 +54,22 @@ describe('file records', () => {
     await cache.putFileMeta('Notes', meta('2025-01-01', 'a|b'));
     expect([...(await cache.getFileMetaForFolder('Notes')).keys()]).toEqual(['2025-01-01|a|b']);
   });
+  it('written together are all seen by a read issued right after them, the last write of a key winning', async () => {
+    const writes = Array.from({ length: 50 }, (_, n) => cache.putFileMeta('Notes', meta('2025-01-01', `Note ${n}`)));
+    writes.push(cache.putFileMeta('Notes', meta('2025-01-01', 'Note 7', 7777)));
+    const records = await cache.getFileMetaForFolder('Notes');
+    await Promise.all(writes);
+    expect(records.size).toBe(50);
+    expect(records.get('2025-01-01|Note 7')?.ts).toBe(7777);
+  });
+
+  it('that cannot be stored fail alone', async () => {
+    const broken = cache.putFileMeta('Notes', { ...meta('2025-01-01', 'x'), id: undefined as unknown as string });
+    const fine = cache.putFileMeta('Notes', meta('2025-01-01', 'Fine'));
+    await expect(broken).rejects.toMatchObject({ name: 'DataError' });
+    await expect(fine).resolves.toBeUndefined();
+    expect([...(await cache.getFileMetaForFolder('Notes')).keys()]).toEqual(['2025-01-01|Fine']);
+  });
 });
 
 describe('deleteFolderCache', () => {

@@ -96,12 +96,73 @@ export async function getIndexData(folderId: string): Promise<string | null> {
   return record?.indexData || null;
 }
 
-export async function putFileMeta(folderId: string, meta: Omit<FileMeta, 'folderId'>): Promise<void> {
-  const record: FileMeta = { ...meta, folderId };
-  await settle((await store(FILE_META_STORE, 'readwrite')).put(record));
+interface QueuedFileMeta {
+  record: FileMeta;
+  resolve(): void;
+  reject(error: unknown): void;
+}
+
+let queuedFileMeta: QueuedFileMeta[] = [];
+let fileMetaWrites: Promise<void> | null = null;
+
+/**
+ * Records are written one transaction at a time, each carrying every record queued meanwhile:
+ * WebKit commits a transaction per indexed note far slower than the notes are indexed, and the
+ * backlog would hold up every later read of the cache.
+ */
+export function putFileMeta(folderId: string, meta: Omit<FileMeta, 'folderId'>): Promise<void> {
+  return new Promise((resolve, reject) => {
+    queuedFileMeta.push({ record: { ...meta, folderId }, resolve, reject });
+    fileMetaWrites ??= writeQueuedFileMeta();
+  });
+}
+
+async function writeQueuedFileMeta(): Promise<void> {
+  // Records put in the same task share the first transaction.
+  await Promise.resolve();
+  while (queuedFileMeta.length > 0) {
+    const writes = queuedFileMeta;
+    queuedFileMeta = [];
+    await putEach(writes);
+  }
+  fileMetaWrites = null;
+}
+
+/** Settles each write by its own request; a failing record does not abort the others. */
+async function putEach(writes: QueuedFileMeta[]): Promise<void> {
+  let fileMeta: IDBObjectStore;
+  try {
+    fileMeta = await store(FILE_META_STORE, 'readwrite');
+  } catch (error) {
+    for (const write of writes) write.reject(error);
+    return;
+  }
+  const finished = new Promise<void>((done) => {
+    fileMeta.transaction.addEventListener('complete', () => done());
+    fileMeta.transaction.addEventListener('abort', () => done());
+  });
+  for (const write of writes) {
+    try {
+      const request = fileMeta.put(write.record);
+      request.onsuccess = () => write.resolve();
+      request.onerror = (event) => {
+        event.preventDefault();
+        write.reject(request.error);
+      };
+    } catch (error) {
+      write.reject(error);
+    }
+  }
+  await finished;
+}
+
+/** Reads and deletions see every record put before them, as with one transaction per record. */
+async function afterQueuedFileMeta(): Promise<void> {
+  while (fileMetaWrites) await fileMetaWrites;
 }
 
 export async function getFileMetaForFolder(folderId: string): Promise<Map<string, FileMeta>> {
+  await afterQueuedFileMeta();
   const folderIndex = (await store(FILE_META_STORE, 'readonly')).index(FOLDER_INDEX);
   const records = await settle<FileMeta[]>(folderIndex.getAll(folderId));
   return new Map(records.map((record) => [record.id, record]));
@@ -110,6 +171,7 @@ export async function getFileMetaForFolder(folderId: string): Promise<Map<string
 /** Deletes the folder's index record, then every file record it wrote last, in one transaction. */
 export async function deleteFolderCache(folderId: string): Promise<void> {
   await settle((await store(INDEX_STORE, 'readwrite')).delete(folderId));
+  await afterQueuedFileMeta();
   const fileMeta = await store(FILE_META_STORE, 'readwrite');
   const ids = fileMeta.index(FOLDER_INDEX).getAllKeys(folderId);
   // The deletions are issued from the success handler, while the transaction is surely active.

@@ -2,7 +2,8 @@
 //  - one keystroke in a search box: `performSearch` plus the recomputed `displayedJotlings`
 //    (goal: one frame, 16 ms);
 //  - the stored index: export and write it to the cache, read it back and import it;
-//  - a cold `indexFolder` run: CPU time, which leaves out the pauses between batches.
+//  - a cold `indexFolder` run: CPU time, which leaves out the pauses between batches;
+//  - reopening the unchanged folder: `indexFolder` restoring the stored index (its fast path).
 // Measured in Node (V8; the cache there is fake-indexeddb, the notes come from the in-page test
 // backend) and, when the program is built, in its web view (JavaScriptCore, the real IndexedDB,
 // notes read through the real command bridge). The figures of the page are the ones that count.
@@ -22,6 +23,7 @@ const COUNT = 10_000;
 const SEED = 1;
 const FRAME_MS = 16;
 const CACHE_RUNS = 5;
+const REOPEN_GOAL_MS = 500;
 /** Typed one letter at a time: common words, rare words, a prefix-only word, symbols, no hit. */
 /** Lets the index's delayed save after the indexing run happen before anything is timed. */
 const SETTLE_MS = 1500;
@@ -101,6 +103,22 @@ async function measureCache(services, runs) {
   return result;
 }
 
+async function measureReopen(services, folder, listed, runs) {
+  const samples = [];
+  for (let run = 0; run < runs; run += 1) {
+    services.searchIndex.clear();
+    const started = performance.now();
+    await services.indexFolder(folder, listed);
+    samples.push(performance.now() - started);
+  }
+  return { samples, indexed: services.searchIndex.documentCount };
+}
+
+function reportReopen(where, { samples, indexed }) {
+  console.log(`  ${where}, reopening the unchanged folder until searchable (listing not included), ${indexed} notes:`);
+  console.log(`    ${spread(samples)} (goal with the listing ≤ ${REOPEN_GOAL_MS} ms)`);
+}
+
 function reportKeystrokes(where, { samples, searchOnly, typedTexts, hits }) {
   const slowest = samples
     .map((sample, index) => [sample, typedTexts[index]])
@@ -155,6 +173,7 @@ async function inNode(bundlePath) {
   console.log(`Node (V8), ${listed.length} notes:`);
   console.log(`  cold indexFolder: CPU ${ms((cpu.user + cpu.system) / 1000)} (wall ${ms(wall)}, pauses included); cache = fake-indexeddb`);
   services.jotlings.set(listed);
+  reportReopen('Node, fake-indexeddb', await measureReopen(services, folder, listed, CACHE_RUNS));
   reportKeystrokes('Node', await measureKeystrokes(services, QUERIES));
   reportCache('Node, fake-indexeddb', await measureCache(services, CACHE_RUNS));
 }
@@ -181,10 +200,11 @@ async function inProgram(bundlePath) {
     );
     // The run outlasts one script call (its pauses alone take ten seconds): start it, then poll.
     await app.evaluate(
-      `const [folder, queries, cacheRuns, keystrokeSource, cacheSource, settleMs] = args;
+      `const [folder, queries, cacheRuns, keystrokeSource, cacheSource, settleMs, reopenSource] = args;
        const services = window.SearchServices;
        const measureKeystrokes = eval('(' + keystrokeSource + ')');
        const measureCache = eval('(' + cacheSource + ')');
+       const measureReopen = eval('(' + reopenSource + ')');
        const measure = async () => {
          await services.getStorage();
          const listed = await new services.Notebook(folder).loadJotlings();
@@ -206,6 +226,7 @@ async function inProgram(bundlePath) {
            indexed: services.searchIndex.documentCount,
            wall,
            busy,
+           reopen: await measureReopen(services, folder, listed, cacheRuns),
            keystrokes: await measureKeystrokes(services, queries),
            cache: await measureCache(services, cacheRuns),
          };
@@ -220,6 +241,7 @@ async function inProgram(bundlePath) {
       measureKeystrokes.toString(),
       measureCache.toString(),
       SETTLE_MS,
+      measureReopen.toString(),
     );
     const answer = await waitFor(
       () => app.session.execute('const v = window.SearchServicesFigures; return v && !(v instanceof Promise) ? v : null;'),
@@ -229,6 +251,7 @@ async function inProgram(bundlePath) {
     const { figures } = answer;
     console.log(`program web view (JavaScriptCore), ${figures.count} notes read through the command bridge:`);
     console.log(`  cold indexFolder: ${ms(figures.busy)} in its batches (reads awaited included, pauses left out); wall ${ms(figures.wall)}; ${figures.indexed} notes indexed`);
+    reportReopen('program, IndexedDB', figures.reopen);
     reportKeystrokes('program', figures.keystrokes);
     reportCache('program, IndexedDB', figures.cache);
   } finally {
