@@ -29,14 +29,6 @@ async function statModifiedTime(path: string): Promise<number> {
   }
 }
 
-/**
- * The entry's own time from the listing when the shell sent it; otherwise one `stat`, issued
- * together with the others so a large folder costs one round trip rather than one per file.
- */
-function modifiedTime(folder: string, entry: DirEntry): number | Promise<number> {
-  return typeof entry.mtime === 'number' ? entry.mtime : statModifiedTime(filePath(folder, entry.name));
-}
-
 /** Note files of a folder on this machine, through the desktop shell's command bridge. */
 export class DesktopStorageBackend implements StorageBackend {
   isSupported(): boolean {
@@ -57,8 +49,16 @@ export class DesktopStorageBackend implements StorageBackend {
   async listFiles(folder: FolderValue): Promise<FileEntry[]> {
     const path = requirePath(folder);
     const notes = (await readDir(path)).filter(isNoteFile);
-    const times = await Promise.all(notes.map((entry) => modifiedTime(path, entry)));
-    return notes.map((entry, index) => ({ name: entry.name, lastModified: times[index] }));
+    const listed = notes.map((entry) => ({ name: entry.name, lastModified: entry.mtime ?? Number.NaN }));
+    // The shell sends each entry's own time with the listing. Only entries without one cost a
+    // `stat`, and those go out together, so even a large folder costs one round trip.
+    const timeless = listed.filter((entry) => Number.isNaN(entry.lastModified));
+    await Promise.all(
+      timeless.map(async (entry) => {
+        entry.lastModified = await statModifiedTime(filePath(path, entry.name));
+      }),
+    );
+    return listed;
   }
 
   async readFile(folder: FolderValue, name: string): Promise<string> {

@@ -5,6 +5,7 @@ import { unlink } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
   figure,
+  print,
   freshHome,
   removeHome,
   storage,
@@ -40,7 +41,7 @@ for (const count of COUNTS) {
   const created = join(folder, `${localDay()} Untitled ${count}.md`);
   try {
     await writeNotes(folder, untitledNames(count));
-    console.log(`creating a note beside ${count} Untitled notes of today`);
+    print(`creating a note beside ${count} Untitled notes of today`);
 
     await withBridgeHost(home, async () => {
       const notebook = new storage.Notebook(folder);
@@ -49,9 +50,9 @@ for (const count of COUNTS) {
         if (note.title !== `Untitled ${count}`) throw new Error(`created "${note.title}"`);
         await unlink(created);
       });
-      console.log(`  test transport, createJotling:        ${figure(samples)}`);
+      print(`  test transport, createJotling:        ${figure(samples)}`);
       const probes = await timed(3, () => titleByAwaitedProbes(notebook, localDay()));
-      console.log(`  test transport, one probe at a time:  ${figure(probes)}`);
+      print(`  test transport, one probe at a time:  ${figure(probes)}`);
     });
 
     const inProgram = await withProgram(home, (app) =>
@@ -67,16 +68,24 @@ for (const count of COUNTS) {
            samples.push(performance.now() - started);
            await notebook.deleteJotling(note);
          }
-         return samples;`,
+         const probes = [];
+         const date = new Date().toLocaleDateString('sv');
+         for (let run = 0; run < 3; run += 1) {
+           const started = performance.now();
+           for (let count = 0; await notebook.jotlingExists({ date, title: count ? 'Untitled ' + count : 'Untitled' }); count += 1);
+           probes.push(performance.now() - started);
+         }
+         return { samples, probes };`,
         folder,
         RUNS,
       ),
     );
-    console.log(
-      inProgram
-        ? `  program, createJotling:               ${figure(inProgram)}`
-        : '  program: the page has no command bridge yet; no figure',
-    );
+    if (inProgram) {
+      print(`  program, createJotling:               ${figure(inProgram.samples)}`);
+      print(`  program, one probe at a time:         ${figure(inProgram.probes)}`);
+    } else {
+      print('  program: the page has no command bridge yet; no figure');
+    }
   } finally {
     await removeHome(home);
   }

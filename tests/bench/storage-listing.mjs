@@ -7,26 +7,20 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import {
   figure,
+  print,
   freshHome,
   removeHome,
   storage,
   timed,
   withBridgeHost,
   withProgram,
-  writeNotes,
+  writeCorpus,
 } from '../support/storage-bench.mjs';
 
 const run = promisify(execFile);
 const SIZES = [1_000, 10_000];
 const RUNS = 7;
 const GOAL_MS = 250;
-
-function noteNames(count) {
-  return Array.from({ length: count }, (_, index) => {
-    const day = new Date(Date.UTC(2020, 0, 1) + (index % 1500) * 86_400_000).toISOString().slice(0, 10);
-    return `${day} Meeting notes ${index} – ünïcode.md`;
-  });
-}
 
 async function awaitedStatPerFile(folder) {
   const entries = await window.__JOTLINGS__.invoke('fs', 'read_dir', { path: folder });
@@ -39,21 +33,21 @@ for (const size of SIZES) {
   const home = await freshHome();
   const folder = join(home, 'Notes');
   try {
-    await writeNotes(folder, noteNames(size));
-    console.log(`listing ${size} notes`);
+    await writeCorpus(folder, size);
+    print(`listing ${size} notes`);
 
     const find = await timed(RUNS, () => run('find', [folder, '-maxdepth', '1', '-printf', '%T@ %f\\n'], { maxBuffer: 1 << 26 }));
-    console.log(`  find -printf (anchor):          ${figure(find)}`);
+    print(`  find -printf (anchor):          ${figure(find)}`);
 
     await withBridgeHost(home, async () => {
       const backend = new storage.DesktopStorageBackend();
       const notebook = new storage.Notebook(folder);
       const listed = await backend.listFiles(folder);
       if (listed.length !== size) throw new Error(`listed ${listed.length} of ${size} notes`);
-      console.log(`  test transport, listFiles:      ${figure(await timed(RUNS, () => backend.listFiles(folder)))}`);
-      console.log(`  test transport, loadJotlings:   ${figure(await timed(RUNS, () => notebook.loadJotlings()))}`);
+      print(`  test transport, listFiles:      ${figure(await timed(RUNS, () => backend.listFiles(folder)))}`);
+      print(`  test transport, loadJotlings:   ${figure(await timed(RUNS, () => notebook.loadJotlings()))}`);
       if (size <= 1_000) {
-        console.log(`  test transport, stat per file:  ${figure(await timed(3, () => awaitedStatPerFile(folder)))}`);
+        print(`  test transport, stat per file:  ${figure(await timed(3, () => awaitedStatPerFile(folder)))}`);
       }
     });
 
@@ -81,11 +75,11 @@ for (const size of SIZES) {
       ),
     );
     if (!inProgram) {
-      console.log('  program: the page has no command bridge yet; no figure');
+      print('  program: the page has no command bridge yet; no figure');
     } else {
       if (inProgram.count !== size) throw new Error(`the program listed ${inProgram.count} of ${size} notes`);
-      console.log(`  program, listFiles:             ${figure(inProgram.list)}  (goal ≤ ${GOAL_MS} ms)`);
-      console.log(`  program, loadJotlings:          ${figure(inProgram.load)}`);
+      print(`  program, listFiles:             ${figure(inProgram.list)}  (goal ≤ ${GOAL_MS} ms)`);
+      print(`  program, loadJotlings:          ${figure(inProgram.load)}`);
     }
   } finally {
     await removeHome(home);

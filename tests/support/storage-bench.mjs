@@ -1,14 +1,20 @@
 // Shared steps of the storage benchmarks: the storage code bundled for Node and for the
 // program's page, the test transport and the real program started on one home, and figures.
+import { execFile } from 'node:child_process';
 import { mkdir, mkdtemp, rm, utimes, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 import { launchApp } from '../e2e/harness.mjs';
 import { importBundled, scriptBundle } from './bundle.mjs';
 
 export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const BRIDGE_HOST = join(ROOT, 'build/bridge-host');
+
+/** Figures go here; the storage code's own log lines would bury them, so console.log is muted. */
+export const print = console.log.bind(console);
+console.log = () => undefined;
 
 export const storage = await importBundled('tests/support/storage-bench-node-entry.ts');
 
@@ -35,7 +41,12 @@ export async function freshHome() {
   return mkdtemp(join(tmpdir(), 'jotlings-bench-'));
 }
 
-/** Note files named as the program names them, with modification times one minute apart. */
+/** The project's seeded corpus of notes, the one every benchmark measures on. */
+export async function writeCorpus(folder, count) {
+  await promisify(execFile)(process.execPath, [join(ROOT, 'scripts/corpus.mjs'), '--count', String(count), '--out', folder]);
+}
+
+/** Small note files with these names, modification times one minute apart. */
 export async function writeNotes(folder, names) {
   await mkdir(folder, { recursive: true });
   const base = Date.UTC(2024, 0, 1) / 1000;
