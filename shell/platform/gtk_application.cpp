@@ -1,5 +1,6 @@
 #include "platform/gtk_application.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -72,9 +73,17 @@ GtkWindow* create_window(GtkApplication* application, const WindowDescription& d
   return window;
 }
 
+// A termination request (log-out, shutdown, kill) ends the program the way Quit
+// does, so settings and window state are written; a second one ends it at once.
+gboolean quit_on_signal(gpointer application) {
+  g_action_group_activate_action(G_ACTION_GROUP(application), "quit", nullptr);
+  return G_SOURCE_REMOVE;
+}
+
 void on_startup(GApplication* application, gpointer data) {
   auto& app = *static_cast<DesktopApplication*>(data);
   install_application_menu(GTK_APPLICATION(application), *app.context);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, application);
   if (GdkPixbuf* icon = load_app_icon(*app.context->pages, 256)) {
     gtk_window_set_default_icon(icon);
     g_object_unref(icon);

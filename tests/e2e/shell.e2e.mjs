@@ -100,20 +100,24 @@ describe('the product pages in the program', () => {
 });
 
 describe('the program process', () => {
-  for (const [how, keys] of [
-    ['closing the window', ['ctrl+w']],
-    ['choosing Quit', ['ctrl+q']],
-  ]) {
-    it(`ends with status 0 after ${how}`, async () => {
+  const endings = [
+    ['closing the window', (window) => typeKeys(window, 'ctrl+w')],
+    ['choosing Quit', (window) => typeKeys(window, 'ctrl+q')],
+    ['a termination signal', (_window, child) => child.kill('SIGTERM')],
+  ];
+  for (const [how, end] of endings) {
+    it(`ends with status 0 after ${how}, with the window state written`, async () => {
       const home = await freshHome();
       const program = startProgram({ home });
       try {
         const window = await findWindow();
         const { stdout } = await run('xdotool', ['getwindowgeometry', window]);
         assert.match(stdout, /Geometry: 1200x800/);
-        await typeKeys(window, ...keys);
+        await end(window, program.child);
         const { code } = await program.exited;
         assert.equal(code, 0);
+        const state = JSON.parse(await readFile(join(home, '.config/app.jotlings.desktop/.window-state.json'), 'utf8'));
+        assert.ok(state.main, JSON.stringify(state));
       } finally {
         program.child.kill('SIGKILL');
         await removeHome(home);
