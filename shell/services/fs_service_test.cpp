@@ -208,6 +208,20 @@ TEST_F(FsServiceTest, AFolderRemovedWhileInUseGivesAClearError) {
             "failed to open file at path: " + notes() + "/a.md with error: No such file or directory");
 }
 
+TEST_F(FsServiceTest, ArgumentsOfAnyShapeAreRejectedWithoutHarm) {
+  const std::string keep = root_.write("home/notes/keep.md", "keep");
+  const std::vector<Json> odd_paths = {nullptr, 1, -1, Json::array(), Json::object(), "", "relative/a.md", "/",
+                                       std::string(100000, '/'), std::string("/\0", 3)};
+  for (const char* command : {"read_dir", "stat", "read_text_file", "remove", "exists"}) {
+    for (const Json& path : odd_paths) {
+      EXPECT_TRUE(std::holds_alternative<bridge::Failure>(send(command, {{"path", path}})))
+          << command << " " << path.dump().substr(0, 40);
+    }
+    EXPECT_TRUE(std::holds_alternative<bridge::Failure>(send(command, Json::array({notes()}))));
+  }
+  EXPECT_EQ(testing::read_whole_file(keep), "keep");
+}
+
 TEST_F(FsServiceTest, NamedPipesAreRefusedInsteadOfBlocking) {
   ASSERT_EQ(::mkfifo((notes() + "/pipe.md").c_str(), 0600), 0);
   EXPECT_EQ(error_of(send("read_text_file", {{"path", notes() + "/pipe.md"}})),

@@ -39,14 +39,14 @@ try {
        await Promise.all(Array.from({ length: inFlight }, call));
        out[name + ', ' + inFlight + ' in flight'] = (performance.now() - started) / inFlight;
      }
-     const names = Array.from({ length: files }, (_, i) => notes + '/2024-01-01 Note ' + i + '.md');
      let started = performance.now();
-     await Promise.all(names.map((path) => b.invoke('fs', 'stat', { path })));
-     out.statAll = performance.now() - started;
-     started = performance.now();
      const entries = await b.invoke('fs', 'read_dir', { path: notes });
      out.readDir = performance.now() - started;
      out.entries = entries.length;
+     const names = Array.from({ length: files }, (_, i) => notes + '/2024-01-01 Note ' + i + '.md');
+     started = performance.now();
+     await Promise.all(names.map((path) => b.invoke('fs', 'stat', { path })));
+     out.statAll = performance.now() - started;
      return out;`,
     notes,
     SEQUENTIAL,
