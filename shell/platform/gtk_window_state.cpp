@@ -60,7 +60,8 @@ void GtkWindowState::restore() {
   gtk_window_set_decorated(window_, plan->decorated);
   if (plan->maximized) gtk_window_maximize(window_);
   if (plan->fullscreen) gtk_window_fullscreen(window_);
-  if (!plan->visible) gtk_widget_hide(GTK_WIDGET(window_));
+  // A saved "not visible" is not applied: the only window would open hidden,
+  // leaving the user no way to reach the program.
   restore_end_ = g_timeout_add(kRestoreSettleMs, [](gpointer self) {
     auto* state = static_cast<GtkWindowState*>(self);
     state->restoring_ = false;

@@ -91,8 +91,7 @@ std::optional<RestorePlan> WindowStateKeeper::restore_plan(std::string_view labe
     return std::nullopt;
   }
   const WindowRecord& saved = found->second;
-  RestorePlan plan{saved.width, saved.height, std::nullopt, saved.maximized, saved.fullscreen, saved.visible,
-                   saved.decorated};
+  RestorePlan plan{saved.width, saved.height, std::nullopt, saved.maximized, saved.fullscreen, saved.decorated};
   if (lies_on_a_screen(saved.x, saved.y, screens)) plan.position = {saved.x, saved.y};
   return plan;
 }

@@ -58,7 +58,6 @@ struct RestorePlan {
   std::optional<std::pair<int, int>> position;
   bool maximized = false;
   bool fullscreen = false;
-  bool visible = true;
   bool decorated = true;
 };
 
