@@ -17,13 +17,13 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 mapfile -t sources < <(
-  find "$engine" -maxdepth 1 -name '*.cpp'
+  find "$engine" -maxdepth 1 -name '*.cpp' ! -name '*_test.cpp'
   find "$engine/text" "$engine/index" "$engine/query" "$engine/persist" -name '*.cpp' ! -name '*_test.cpp'
   echo "$engine/wasm/bindings.cpp"
 )
 mapfile -t inputs < <(printf '%s\n' "${sources[@]}"; find "$engine" -name '*.hpp'; echo "$engine/wasm/engine.mjs"; echo "$0")
 
-compile_flags=(-std=c++20 -O3 -fno-exceptions -fno-rtti -Wall -Wextra)
+compile_flags=(-std=c++20 -O3 -fno-exceptions -fno-rtti -mbulk-memory -Wall -Wextra)
 link_flags=(
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createSearchEngineCore
   -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0
@@ -52,6 +52,6 @@ compile "${absolute[@]:0:half}" &
 first=$!
 compile "${absolute[@]:half}"
 wait "$first"
-emcc -O3 "${link_flags[@]}" "$objects"/*.o -o "$out/engine-core.mjs"
+emcc -O3 -mbulk-memory "${link_flags[@]}" "$objects"/*.o -o "$out/engine-core.mjs"
 cp "$engine/wasm/engine.mjs" "$out/engine.mjs"
 echo "$fingerprint" >"$stamp"

@@ -3,38 +3,18 @@
 // (relative 1e-9) and order (except among equal scores), after additions,
 // after removals and replacements, and after an export and import.
 import { beforeAll, describe, expect, it } from 'vitest';
-import MiniSearch, { type SearchResult } from 'minisearch';
+import type { SearchResult } from 'minisearch';
 import createEngine, { type EngineResult, type SearchEngine } from '@jotlings/search-engine';
 import { createRandom, generateCorpus, type CorpusNote } from '../../scripts/corpus.mjs';
+import { createReference, splitText } from './minisearch-reference.mjs';
 
 const NOTE_COUNT = 1000;
-const SEPARATORS = /[\n\r\p{Z}\p{P}]+/u;
 const RELATIVE_TOLERANCE = 1e-9;
 // MiniSearch answers the thousands of queries slowly, more so on a busy machine.
 const PHASE_TIMEOUT = 180_000;
 
-function createReference(): MiniSearch {
-  return new MiniSearch({
-    fields: ['title', 'body'],
-    storeFields: ['date', 'title', 'ts'],
-    // The rules drop empty pieces; MiniSearch's default split would count one in field lengths.
-    tokenize: (text) => text.split(SEPARATORS).filter((piece) => piece !== ''),
-    searchOptions: {
-      boost: { title: 2 },
-      prefix: true,
-      fuzzy: (term) => (term.length > 4 ? 0.2 : false),
-      combineWith: 'AND',
-    },
-    autoVacuum: false,
-  });
-}
-
 const keyOf = (note: CorpusNote) => `${note.date}|${note.title}`;
 const documentOf = (note: CorpusNote) => ({ id: keyOf(note), ...note });
-
-function words(text: string): string[] {
-  return text.split(SEPARATORS).filter((piece) => piece !== '');
-}
 
 function typo(random: () => number, word: string, edits: number): string {
   let result = word;
@@ -67,7 +47,7 @@ function buildQueries(notes: CorpusNote[], count: number): string[] {
   const queries = [...FIXED_QUERIES];
   while (queries.length < count) {
     const note = pick(notes);
-    const noteWords = words(`${note.title} ${note.body}`);
+    const noteWords = splitText(`${note.title} ${note.body}`);
     const word = pick(noteWords);
     const kind = Math.floor(random() * 9);
     if (kind === 0) queries.push(word);

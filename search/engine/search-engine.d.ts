@@ -34,6 +34,8 @@ export interface SearchEngine {
   importIndex(text: string): void;
   clear(): void;
   readonly documentCount: number;
+  /** The size of the engine's WebAssembly memory. */
+  readonly memoryBytes: number;
 }
 
 /** A new, empty index in its own WebAssembly instance. */

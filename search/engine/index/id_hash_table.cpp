@@ -9,8 +9,6 @@ namespace jotlings::search {
 namespace {
 
 constexpr std::size_t kMinCapacity = 16;
-// A scratch table grown beyond this for one document is released on clear.
-constexpr std::size_t kRetainedCapacity = 1 << 14;
 
 }  // namespace
 
@@ -40,8 +38,11 @@ void IdHashTable::renumber(const std::vector<std::uint32_t>& newIds) {
 }
 
 void IdHashTable::clear() {
-  if (entries_.size() > kRetainedCapacity) {
-    entries_ = {};
+  // Sized for what was just held, so clearing a scratch table costs what
+  // filling it did, and one big document does not slow every later one.
+  const std::size_t fitting = std::bit_ceil(std::max(kMinCapacity, size_ * 4));
+  if (entries_.size() > fitting) {
+    entries_.assign(fitting, Entry{});
   } else {
     std::fill(entries_.begin(), entries_.end(), Entry{});
   }

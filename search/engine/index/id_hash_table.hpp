@@ -32,7 +32,7 @@ class IdHashTable {
   void reserve(std::size_t count);
   // Replaces every id by newIds[id].
   void renumber(const std::vector<std::uint32_t>& newIds);
-  // Empties the table; a table grown large for one big text is given back.
+  // Empties the table, giving back room beyond what its last contents needed.
   void clear();
   std::size_t size() const { return size_; }
 

@@ -13,6 +13,7 @@ void publishNewTerms(IndexData& index) {
 void purgeRemoved(IndexData& index) {
   const std::vector<DocNumber> renumbered = index.documents.purgeRemoved();
   TermDictionary terms;
+  terms.reserve(index.terms.size());
   std::vector<PostingList> postings;
   postings.reserve(index.postings.size());
   index.terms.forEachInOrder([&](TermId id) {

@@ -5,8 +5,8 @@
 // holds the term, then the count of each such field.
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "small_bytes.hpp"
 #include "types.hpp"
 #include "varint.hpp"
 
@@ -20,15 +20,16 @@ struct Posting {
 class PostingList {
  public:
   PostingList() = default;
-  PostingList(std::vector<std::uint8_t> bytes, DocNumber lastDoc) : bytes_(std::move(bytes)), lastDoc_(lastDoc) {}
+  PostingList(std::span<const std::uint8_t> bytes, DocNumber lastDoc) : bytes_(bytes), lastDoc_(lastDoc) {}
 
   // doc must follow every document already listed; counts must not both be 0.
   void append(DocNumber doc, const FieldCounts& counts);
 
   template <typename Visit>
   void forEach(Visit&& visit) const {
-    const std::uint8_t* cursor = bytes_.data();
-    const std::uint8_t* const end = cursor + bytes_.size();
+    const std::span<const std::uint8_t> bytes = bytes_.view();
+    const std::uint8_t* cursor = bytes.data();
+    const std::uint8_t* const end = cursor + bytes.size();
     Posting posting{0, {0, 0}};
     while (cursor < end) {
       const std::uint64_t head = varint::readTrusted(cursor);
@@ -40,11 +41,11 @@ class PostingList {
   }
 
   bool empty() const { return bytes_.empty(); }
-  std::span<const std::uint8_t> bytes() const { return bytes_; }
+  std::span<const std::uint8_t> bytes() const { return bytes_.view(); }
   DocNumber lastDoc() const { return lastDoc_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  SmallBytes bytes_;
   DocNumber lastDoc_ = 0;
 };
 

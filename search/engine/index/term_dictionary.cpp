@@ -1,14 +1,21 @@
 #include "term_dictionary.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace jotlings::search {
 
 namespace {
 
-constexpr std::size_t kMinRecentRun = 4096;
-constexpr std::size_t kRecentRunFraction = 8;
+// Each addition merges its new terms into the recent run, and each merge of
+// the runs rewrites the whole dictionary: a recent run of a few times the
+// square root of the dictionary keeps both costs small as it grows.
+constexpr std::size_t kMinRecentRun = 1024;
+
+std::size_t recentRunLimit(std::size_t sortedCount) {
+  return std::max(kMinRecentRun, 4 * static_cast<std::size_t>(std::sqrt(static_cast<double>(sortedCount))));
+}
 
 }  // namespace
 
@@ -33,15 +40,21 @@ TermId TermDictionary::appendInOrder(std::u16string_view term, std::uint64_t has
   return id;
 }
 
+void TermDictionary::reserve(std::size_t terms) {
+  ends_.reserve(terms);
+  sortedIds_.reserve(terms);
+  table_.reserve(terms);
+}
+
 std::optional<std::vector<TermId>> TermDictionary::publishInserted() {
   if (inserted_.empty()) return std::nullopt;
   const auto byText = [this](TermId a, TermId b) { return text(a) < text(b); };
   std::sort(inserted_.begin(), inserted_.end(), byText);
-  std::vector<TermId> recent(recent_.size() + inserted_.size());
-  std::merge(recent_.begin(), recent_.end(), inserted_.begin(), inserted_.end(), recent.begin(), byText);
-  recent_ = std::move(recent);
+  const auto middle = static_cast<std::ptrdiff_t>(recent_.size());
+  recent_.insert(recent_.end(), inserted_.begin(), inserted_.end());
+  std::inplace_merge(recent_.begin(), recent_.begin() + middle, recent_.end(), byText);
   inserted_.clear();
-  if (recent_.size() <= std::max(kMinRecentRun, sortedCount_ / kRecentRunFraction)) return std::nullopt;
+  if (recent_.size() <= recentRunLimit(sortedCount_)) return std::nullopt;
   return mergeRuns();
 }
 

@@ -4,8 +4,8 @@
 // terms 0 .. sortedCount - 1 are numbered in text order with their texts laid
 // out in that order, so walks read memory in sequence; newer terms form a
 // small second run, sorted through a list of their ids. When that run
-// outgrows a fraction of the first, both are merged and the terms renumbered,
-// so adding a note never re-sorts the whole dictionary.
+// outgrows its limit, both are merged and the terms renumbered, so adding a
+// note never re-sorts the whole dictionary.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,6 +35,7 @@ class TermDictionary {
   // Adds a term that follows every term present in text order (rebuilding
   // from a sorted source) while there are no newer terms.
   TermId appendInOrder(std::u16string_view term, std::uint64_t hash);
+  void reserve(std::size_t terms);
 
   std::u16string_view text(TermId id) const {
     const std::uint32_t begin = id == 0 ? 0 : ends_[id - 1];

@@ -8,6 +8,18 @@
 
 namespace jotlings::search::varint {
 
+inline constexpr std::size_t kMaxBytes = 10;
+
+// Writes value at out, which has room for kMaxBytes; gives the end.
+inline std::uint8_t* write(std::uint8_t* out, std::uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<std::uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<std::uint8_t>(value);
+  return out;
+}
+
 inline void append(std::vector<std::uint8_t>& out, std::uint64_t value) {
   while (value >= 0x80) {
     out.push_back(static_cast<std::uint8_t>(value | 0x80));
@@ -16,16 +28,13 @@ inline void append(std::vector<std::uint8_t>& out, std::uint64_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
 }
 
+std::optional<std::uint64_t> readLong(std::span<const std::uint8_t> bytes, std::size_t& pos);
+
 // Reads a value of at most 64 bits at bytes[pos], advancing pos; nothing when
 // the bytes end first or the value is longer than ten bytes.
 inline std::optional<std::uint64_t> read(std::span<const std::uint8_t> bytes, std::size_t& pos) {
-  std::uint64_t value = 0;
-  for (unsigned shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
-    const std::uint8_t byte = bytes[pos++];
-    value |= std::uint64_t(byte & 0x7F) << shift;
-    if (!(byte & 0x80)) return value;
-  }
-  return std::nullopt;
+  if (pos < bytes.size() && bytes[pos] < 0x80) return bytes[pos++];
+  return readLong(bytes, pos);
 }
 
 // The unchecked form for bytes this program wrote itself.

@@ -39,28 +39,33 @@ void append(std::string& out, std::span<const std::uint8_t> bytes) {
   *cursor++ = '=';
 }
 
-std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const bool padded = last && k >= 4 - padding;
-      const std::uint8_t value = padded ? 0 : kValues[static_cast<unsigned char>(text[i + k])];
-      if (value == kInvalid) return std::nullopt;
-      group = (group << 6) | value;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-    if (!last || padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-    if (!last || padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
-    // Canonical form: the bits a padded group leaves over must be zero.
-    if (last && padding > 0 && (group & (padding == 2 ? 0xFFFF : 0xFF)) != 0) return std::nullopt;
+bool decodeInPlace(std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() % 4 != 0) return false;
+  const auto value = [&](std::size_t at) { return kValues[static_cast<unsigned char>(text[at])]; };
+  // Each group of four characters becomes three bytes written behind it.
+  std::size_t written = 0;
+  const std::size_t lastGroup = text.size() - 4;
+  for (std::size_t i = 0; i < lastGroup; i += 4) {
+    const std::uint32_t a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+    if ((a | b | c | d) & 0x80) return false;  // kInvalid has the high bit
+    const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+    text[written++] = static_cast<char>(group >> 16);
+    text[written++] = static_cast<char>(group >> 8);
+    text[written++] = static_cast<char>(group);
   }
-  return bytes;
+  const std::size_t padding = text[lastGroup + 3] != '=' ? 0 : text[lastGroup + 2] != '=' ? 1 : 2;
+  std::uint32_t group = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::uint8_t digit = k >= 4 - padding ? 0 : value(lastGroup + k);
+    if (digit == kInvalid) return false;
+    group = (group << 6) | digit;
+  }
+  // Canonical form: the bits the padding leaves over must be zero.
+  if ((group & (padding == 2 ? 0xFFFF : padding == 1 ? 0xFF : 0)) != 0) return false;
+  for (std::size_t b = 0; b < 3 - padding; ++b) text[written++] = static_cast<char>(group >> (16 - 8 * b));
+  text.resize(written);
+  return true;
 }
 
 }  // namespace jotlings::search::base64

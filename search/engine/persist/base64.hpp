@@ -2,7 +2,6 @@
 // Base64 (RFC 4648, standard alphabet, padded): how the packed index travels
 // inside its JSON text.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,7 +11,8 @@ namespace jotlings::search::base64 {
 
 void append(std::string& out, std::span<const std::uint8_t> bytes);
 
-// Nothing when text is not canonical padded base64.
-std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+// Decodes text where it is, leaving the bytes in its place; false, and text
+// unusable, when it is not canonical padded base64.
+bool decodeInPlace(std::string& text);
 
 }  // namespace jotlings::search::base64

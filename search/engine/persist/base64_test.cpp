@@ -10,7 +10,9 @@ TEST(Base64, RoundTripsEveryLengthAndRefusesNonCanonicalText) {
   for (int n = 0; n < 40; ++n) {
     std::string text;
     base64::append(text, bytes);
-    EXPECT_EQ(base64::decode(text), bytes) << text;
+    const std::string encoded = text;
+    ASSERT_TRUE(base64::decodeInPlace(text)) << encoded;
+    EXPECT_EQ(std::vector<std::uint8_t>(text.begin(), text.end()), bytes) << encoded;
     bytes.push_back(static_cast<std::uint8_t>(n * 37 + 200));
   }
   std::string rfc;
@@ -18,7 +20,8 @@ TEST(Base64, RoundTripsEveryLengthAndRefusesNonCanonicalText) {
   base64::append(rfc, std::vector<std::uint8_t>(foobar.begin(), foobar.end()));
   EXPECT_EQ(rfc, "Zm9vYmFy");
   for (const std::string_view bad : {"Zm9", "Zm9v=", "Zm==Zm9v", "Zm9\n", "Zh==", "Zm9w=", "====", "Zm$v"}) {
-    EXPECT_FALSE(base64::decode(bad)) << bad;
+    std::string text(bad);
+    EXPECT_FALSE(base64::decodeInPlace(text)) << bad;
   }
 }
 

@@ -26,7 +26,7 @@ class ByteWriter {
     std::memcpy(&bits, &value, sizeof bits);
     fixed(bits, 8);
   }
-  void uint32(std::uint32_t value) { fixed(value, 4); }
+  void uint64(std::uint64_t value) { fixed(value, 8); }
   void raw(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
@@ -64,17 +64,16 @@ class ByteReader {
     return out;
   }
   std::optional<double> float64() {
+    const auto value = uint64();
+    if (!value) return std::nullopt;
+    double result;
+    std::memcpy(&result, &*value, sizeof result);
+    return result;
+  }
+  std::optional<std::uint64_t> uint64() {
     if (remaining() < 8) return std::nullopt;
     std::uint64_t value = 0;
     for (int i = 0; i < 8; ++i) value |= std::uint64_t{bytes_[pos_++]} << (8 * i);
-    double result;
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-  }
-  std::optional<std::uint32_t> uint32() {
-    if (remaining() < 4) return std::nullopt;
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= std::uint32_t{bytes_[pos_++]} << (8 * i);
     return value;
   }
   std::optional<std::span<const std::uint8_t>> raw(std::size_t count) {

@@ -5,7 +5,7 @@
 #include "../index/varint.hpp"
 #include "base64.hpp"
 #include "byte_stream.hpp"
-#include "crc32.hpp"
+#include "checksum.hpp"
 #include "json_object.hpp"
 
 namespace jotlings::search {
@@ -13,7 +13,7 @@ namespace jotlings::search {
 namespace {
 
 constexpr std::string_view kFormatName = "jotlings-search-index";
-constexpr std::size_t kChecksumBytes = 4;
+constexpr std::size_t kChecksumBytes = 8;
 // The fewest bytes a document and a term can take, to refuse absurd counts early.
 constexpr std::size_t kMinDocumentBytes = 3 + 8 + 2;
 constexpr std::size_t kMinTermBytes = 1 + 1 + 1 + 1 + 2;
@@ -90,6 +90,7 @@ class Importer {
     const auto count = in_.integer();
     if (!count || *count > in_.remaining() / kMinTermBytes) return false;
     index_.postings.reserve(*count);
+    index_.terms.reserve(*count);
     std::u16string text;
     std::u16string previous;
     for (std::uint64_t i = 0; i < *count; ++i) {
@@ -106,7 +107,7 @@ class Importer {
       const auto lastDoc = checkPostings(*bytes);
       if (!lastDoc) return fail("a posting list is invalid");
       index_.terms.appendInOrder(text, hashText(text));
-      index_.postings.emplace_back(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), *lastDoc);
+      index_.postings.emplace_back(*bytes, *lastDoc);
       previous.swap(text);
     }
     return true;
@@ -178,7 +179,7 @@ std::string exportText(const IndexData& index) {
   ByteWriter packed;
   writeDocuments(index.documents, packed);
   writeTerms(index, packed);
-  packed.uint32(crc32(packed.bytes()));
+  packed.uint64(checksum(packed.bytes()));
   std::string text = R"({"format":")" + std::string(kFormatName) + R"(","version":)" +
                      std::to_string(kPersistedFormatVersion) + R"(,"data":")";
   base64::append(text, packed.bytes());
@@ -189,13 +190,12 @@ std::string exportText(const IndexData& index) {
 std::variant<IndexData, ImportFailure> importText(std::string_view text) {
   auto data = packedData(text);
   if (auto* failure = std::get_if<ImportFailure>(&data)) return std::move(*failure);
-  const auto bytes = base64::decode(std::get<std::string>(data));
-  if (!bytes) return Importer::damaged("invalid base64");
-  if (bytes->size() < kChecksumBytes) return Importer::damaged("too short");
-  const std::span<const std::uint8_t> packed(bytes->data(), bytes->size() - kChecksumBytes);
-  if (ByteReader(std::span<const std::uint8_t>(*bytes).subspan(packed.size())).uint32() != crc32(packed)) {
-    return Importer::damaged("checksum mismatch");
-  }
+  std::string& bytes = std::get<std::string>(data);
+  if (!base64::decodeInPlace(bytes)) return Importer::damaged("invalid base64");
+  if (bytes.size() < kChecksumBytes) return Importer::damaged("too short");
+  const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const auto packed = all.first(all.size() - kChecksumBytes);
+  if (ByteReader(all.last(kChecksumBytes)).uint64() != checksum(packed)) return Importer::damaged("checksum mismatch");
   return Importer(packed).run();
 }
 

@@ -6,7 +6,7 @@
 //              title length, body length;
 //   terms:     count, then per term in text order the units it shares with the
 //              previous term, its remaining units, and its posting list bytes;
-//   a CRC-32 of all of the above.
+//   a 64-bit checksum of all of the above.
 #include <string>
 #include <string_view>
 #include <variant>

@@ -7,7 +7,7 @@
 #include "../search_index.hpp"
 #include "base64.hpp"
 #include "byte_stream.hpp"
-#include "crc32.hpp"
+#include "checksum.hpp"
 
 namespace jotlings::search {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 std::string wrap(const std::vector<std::uint8_t>& packed) {
   ByteWriter withChecksum;
   withChecksum.raw(packed);
-  withChecksum.uint32(crc32(packed));
+  withChecksum.uint64(checksum(packed));
   std::string text = R"({"format":"jotlings-search-index","version":1,"data":")";
   base64::append(text, withChecksum.bytes());
   return text + "\"}";
@@ -107,8 +107,9 @@ TEST(PersistedForm, SurvivesRandomDamage) {
   }
   const std::string text = source.exportIndex();
   const std::string prefix = R"({"format":"jotlings-search-index","version":1,"data":")";
-  const auto bytes = *base64::decode(std::string_view(text).substr(prefix.size(), text.size() - prefix.size() - 2));
-  const std::vector<std::uint8_t> original(bytes.begin(), bytes.end() - 4);
+  std::string bytes = text.substr(prefix.size(), text.size() - prefix.size() - 2);
+  ASSERT_TRUE(base64::decodeInPlace(bytes));
+  const std::vector<std::uint8_t> original(bytes.begin(), bytes.end() - 8);
   std::mt19937 random(1);
   for (int round = 0; round < 2000; ++round) {
     std::vector<std::uint8_t> damaged = original;

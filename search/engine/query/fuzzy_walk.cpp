@@ -58,12 +58,17 @@ std::size_t FuzzyWalk::endOfBeginning(const TermDictionary& terms, std::span<con
     inside += step;
     step *= 2;
   }
-  const std::size_t outside = std::min(inside + step, run.size());
-  const auto first = run.begin() + static_cast<std::ptrdiff_t>(inside) + 1;
-  const auto last = run.begin() + static_cast<std::ptrdiff_t>(outside);
-  return static_cast<std::size_t>(
-      std::partition_point(first, last, [&](TermId id) { return terms.text(id).starts_with(beginning); }) -
-      run.begin());
+  std::size_t low = inside + 1;
+  std::size_t high = std::min(inside + step, run.size());
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (begins(middle)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 void FuzzyWalk::find(const TermDictionary& terms, std::span<const TermId> run, std::u16string_view query,

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ constexpr std::size_t kRetainedInputUnits = 1 << 20;
 
 SearchIndex engine;
 std::u16string input;
-std::vector<std::uint8_t> importBytes;
+// Left uninitialised: the caller fills it at once, and it can be large.
+std::unique_ptr<std::uint8_t[]> importBytes;
+std::size_t importSize = 0;
 std::vector<std::uint32_t> resultSlots;
 std::vector<double> resultScores;
 std::string exported;
@@ -102,15 +105,17 @@ EMSCRIPTEN_KEEPALIVE void jl_release_export() { exported = {}; }
 
 // The caller writes the text to import, as UTF-8, into this buffer.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* jl_import_buffer(std::size_t bytes) {
-  importBytes.resize(bytes);
-  return importBytes.data();
+  importBytes.reset(new std::uint8_t[bytes]);
+  importSize = bytes;
+  return importBytes.get();
 }
 
 // Gives 1 on success; else 0, with the reason in jl_error.
 EMSCRIPTEN_KEEPALIVE std::int32_t jl_import(std::size_t bytes) {
   const auto error = engine.importIndex(
-      std::string_view(reinterpret_cast<const char*>(importBytes.data()), std::min(bytes, importBytes.size())));
-  importBytes = {};
+      std::string_view(reinterpret_cast<const char*>(importBytes.get()), std::min(bytes, importSize)));
+  importBytes.reset();
+  importSize = 0;
   lastError = error.value_or("");
   return error ? 0 : 1;
 }

@@ -49,6 +49,10 @@ class SearchEngine {
     return this.#core._jl_document_count();
   }
 
+  get memoryBytes() {
+    return this.#core.HEAPU8.buffer.byteLength;
+  }
+
   add(document) {
     const id = requireText(document.id, 'id');
     const date = requireText(document.date, 'date');

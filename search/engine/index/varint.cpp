@@ -1,0 +1,15 @@
+#include "varint.hpp"
+
+namespace jotlings::search::varint {
+
+std::optional<std::uint64_t> readLong(std::span<const std::uint8_t> bytes, std::size_t& pos) {
+  std::uint64_t value = 0;
+  for (unsigned shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
+    const std::uint8_t byte = bytes[pos++];
+    value |= std::uint64_t(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace jotlings::search::varint
