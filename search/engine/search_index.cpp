@@ -58,6 +58,11 @@ std::string SearchIndex::exportIndex() {
 }
 
 std::optional<std::string> SearchIndex::importIndex(std::string_view text) {
+  std::string copy(text);
+  return importIndex(std::span<char>(copy));
+}
+
+std::optional<std::string> SearchIndex::importIndex(std::span<char> text) {
   auto imported = importText(text);
   if (auto* failure = std::get_if<ImportFailure>(&imported)) {
     data_ = {};

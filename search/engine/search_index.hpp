@@ -4,6 +4,7 @@
 // id), removed by id alone, and found by the search rules. The index can be
 // written as one text and read back to answer every query exactly as before.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ class SearchIndex {
   // Replaces the index by the one text describes. When text cannot be read
   // the index is left empty and the reason is returned.
   std::optional<std::string> importIndex(std::string_view text);
+  // The same, reading text where it stands (and overwriting it): a large
+  // text costs no copy.
+  std::optional<std::string> importIndex(std::span<char> text);
 
  private:
   void purgeIfWorthwhile();

@@ -64,8 +64,9 @@ bool importFile(SearchIndex& index, const std::string& path) {
     std::cerr << "jotlings-search: cannot read " << path << "\n";
     return false;
   }
+  std::string stored = std::move(text).str();
   const auto start = Clock::now();
-  if (const auto error = index.importIndex(text.str())) {
+  if (const auto error = index.importIndex(std::span<char>(stored))) {
     std::cerr << "jotlings-search: " << *error << "\n";
     return false;
   }

@@ -39,16 +39,16 @@ void append(std::string& out, std::span<const std::uint8_t> bytes) {
   *cursor++ = '=';
 }
 
-bool decodeInPlace(std::string& text) {
-  if (text.empty()) return true;
-  if (text.size() % 4 != 0) return false;
+std::optional<std::size_t> decodeInPlace(std::span<char> text) {
+  if (text.empty()) return 0;
+  if (text.size() % 4 != 0) return std::nullopt;
   const auto value = [&](std::size_t at) { return kValues[static_cast<unsigned char>(text[at])]; };
   // Each group of four characters becomes three bytes written behind it.
   std::size_t written = 0;
   const std::size_t lastGroup = text.size() - 4;
   for (std::size_t i = 0; i < lastGroup; i += 4) {
     const std::uint32_t a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
-    if ((a | b | c | d) & 0x80) return false;  // kInvalid has the high bit
+    if ((a | b | c | d) & 0x80) return std::nullopt;  // kInvalid has the high bit
     const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
     text[written++] = static_cast<char>(group >> 16);
     text[written++] = static_cast<char>(group >> 8);
@@ -58,14 +58,13 @@ bool decodeInPlace(std::string& text) {
   std::uint32_t group = 0;
   for (std::size_t k = 0; k < 4; ++k) {
     const std::uint8_t digit = k >= 4 - padding ? 0 : value(lastGroup + k);
-    if (digit == kInvalid) return false;
+    if (digit == kInvalid) return std::nullopt;
     group = (group << 6) | digit;
   }
   // Canonical form: the bits the padding leaves over must be zero.
-  if ((group & (padding == 2 ? 0xFFFF : padding == 1 ? 0xFF : 0)) != 0) return false;
+  if ((group & (padding == 2 ? 0xFFFF : padding == 1 ? 0xFF : 0)) != 0) return std::nullopt;
   for (std::size_t b = 0; b < 3 - padding; ++b) text[written++] = static_cast<char>(group >> (16 - 8 * b));
-  text.resize(written);
-  return true;
+  return written;
 }
 
 }  // namespace jotlings::search::base64

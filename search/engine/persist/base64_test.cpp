@@ -11,8 +11,10 @@ TEST(Base64, RoundTripsEveryLengthAndRefusesNonCanonicalText) {
     std::string text;
     base64::append(text, bytes);
     const std::string encoded = text;
-    ASSERT_TRUE(base64::decodeInPlace(text)) << encoded;
-    EXPECT_EQ(std::vector<std::uint8_t>(text.begin(), text.end()), bytes) << encoded;
+    const auto size = base64::decodeInPlace(text);
+    ASSERT_TRUE(size) << encoded;
+    EXPECT_EQ(std::vector<std::uint8_t>(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*size)), bytes)
+        << encoded;
     bytes.push_back(static_cast<std::uint8_t>(n * 37 + 200));
   }
   std::string rfc;

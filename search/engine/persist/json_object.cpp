@@ -1,6 +1,7 @@
 #include "json_object.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #include "../text/utf16.hpp"
 
@@ -12,7 +13,7 @@ constexpr int kMaxDepth = 64;
 
 class JsonReader {
  public:
-  explicit JsonReader(std::string_view text) : text_(text) {}
+  explicit JsonReader(std::span<char> text) : text_(text) {}
 
   std::optional<JsonObject> readTopObject() {
     skipSpace();
@@ -22,14 +23,14 @@ class JsonReader {
     if (!consume('}')) {
       do {
         skipSpace();
-        std::string key;
+        std::string_view key;
         if (!readString(key)) return std::nullopt;
         skipSpace();
         if (!consume(':')) return std::nullopt;
         skipSpace();
         std::optional<JsonScalar> value;
         if (!readValue(0, &value)) return std::nullopt;
-        if (value) object.insert_or_assign(std::move(key), std::move(*value));
+        if (value) object.insert_or_assign(key, *value);
         skipSpace();
       } while (consume(','));
       if (!consume('}')) return std::nullopt;
@@ -49,7 +50,7 @@ class JsonReader {
   }
 
   bool consumeWord(std::string_view word) {
-    if (text_.substr(pos_, word.size()) != word) return false;
+    if (std::string_view(text_.data(), text_.size()).substr(pos_, word.size()) != word) return false;
     pos_ += word.size();
     return true;
   }
@@ -66,9 +67,9 @@ class JsonReader {
     if (depth > kMaxDepth || pos_ >= text_.size()) return false;
     const char c = text_[pos_];
     if (c == '"') {
-      std::string value;
+      std::string_view value;
       if (!readString(value)) return false;
-      if (scalar) *scalar = std::move(value);
+      if (scalar) *scalar = value;
       return true;
     }
     if (c == '{') return readContainer(depth, '}', true);
@@ -89,7 +90,7 @@ class JsonReader {
     do {
       skipSpace();
       if (keyed) {
-        std::string key;
+        std::string_view key;
         if (!readString(key)) return false;
         skipSpace();
         if (!consume(':')) return false;
@@ -113,7 +114,7 @@ class JsonReader {
       if (!consume('+')) consume('-');
       if (!readDigits()) return false;
     }
-    const std::string number(text_.substr(start, pos_ - start));
+    const std::string number(text_.data() + start, pos_ - start);
     value = std::strtod(number.c_str(), nullptr);
     return true;
   }
@@ -124,72 +125,85 @@ class JsonReader {
     return pos_ > start;
   }
 
-  bool readHex4(char32_t& unit) {
+  bool readHex4(char16_t& unit) {
     if (pos_ + 4 > text_.size()) return false;
     unit = 0;
     for (int i = 0; i < 4; ++i) {
       const char c = text_[pos_++];
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
       if (digit < 0) return false;
-      unit = unit * 16 + static_cast<char32_t>(digit);
+      unit = static_cast<char16_t>(unit * 16 + digit);
     }
     return true;
   }
 
-  // Strings are read into UTF-8; escaped unpaired surrogates become U+FFFD.
-  bool readString(std::string& out) {
+  // Decodes a string where it stands: what an escape stands for is never
+  // longer than the escape, so the decoded text is written behind the reading.
+  bool readString(std::string_view& value) {
     if (!consume('"')) return false;
+    const std::size_t start = pos_;
+    std::size_t written = pos_;
     while (pos_ < text_.size()) {
-      const std::size_t plain = pos_;
-      while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\' &&
-             static_cast<unsigned char>(text_[pos_]) >= 0x20) {
-        ++pos_;
-      }
-      out.append(text_.substr(plain, pos_ - plain));
-      if (pos_ >= text_.size()) return false;
       const char c = text_[pos_++];
-      if (c == '"') return true;
-      if (c != '\\' || !readEscape(out)) return false;
+      if (c == '"') {
+        value = std::string_view(text_.data() + start, written - start);
+        return true;
+      }
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+      if (c != '\\') {
+        text_[written++] = c;
+      } else if (!readEscape(written)) {
+        return false;
+      }
     }
     return false;
   }
 
-  bool readEscape(std::string& out) {
+  bool readEscape(std::size_t& written) {
     if (pos_ >= text_.size()) return false;
     const char escaped = text_[pos_++];
+    char plain = 0;
     switch (escaped) {
-      case '"': case '\\': case '/': out.push_back(escaped); return true;
-      case 'b': out.push_back('\b'); return true;
-      case 'f': out.push_back('\f'); return true;
-      case 'n': out.push_back('\n'); return true;
-      case 'r': out.push_back('\r'); return true;
-      case 't': out.push_back('\t'); return true;
-      case 'u': break;
+      case '"': case '\\': case '/': plain = escaped; break;
+      case 'b': plain = '\b'; break;
+      case 'f': plain = '\f'; break;
+      case 'n': plain = '\n'; break;
+      case 'r': plain = '\r'; break;
+      case 't': plain = '\t'; break;
+      case 'u': return readUnicodeEscape(written);
       default: return false;
     }
-    char32_t unit = 0;
-    if (!readHex4(unit)) return false;
-    std::u16string units(1, static_cast<char16_t>(unit));
-    if (utf16::isHighSurrogate(units[0]) && text_.substr(pos_, 2) == "\\u") {
+    text_[written++] = plain;
+    return true;
+  }
+
+  // Unpaired surrogates become U+FFFD.
+  bool readUnicodeEscape(std::size_t& written) {
+    std::u16string units(1, u'\0');
+    if (!readHex4(units[0])) return false;
+    if (utf16::isHighSurrogate(units[0]) && pos_ + 1 < text_.size() && text_[pos_] == '\\' && text_[pos_ + 1] == 'u') {
       const std::size_t save = pos_;
       pos_ += 2;
-      char32_t low = 0;
-      if (readHex4(low) && utf16::isLowSurrogate(static_cast<char16_t>(low))) {
-        units.push_back(static_cast<char16_t>(low));
+      char16_t low = 0;
+      if (readHex4(low) && utf16::isLowSurrogate(low)) {
+        units.push_back(low);
       } else {
         pos_ = save;
       }
     }
-    out += utf16::toUtf8(units);
+    for (const char byte : utf16::toUtf8(units)) text_[written++] = byte;
     return true;
   }
 
-  std::string_view text_;
+  std::span<char> text_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-std::optional<JsonObject> readJsonObject(std::string_view text) { return JsonReader(text).readTopObject(); }
+std::optional<JsonObject> readJsonObject(std::span<char> text) { return JsonReader(text).readTopObject(); }
 
 }  // namespace jotlings::search

@@ -150,17 +150,17 @@ class Importer {
   std::string termError_;
 };
 
-// The base64 data of a text in this format and version.
-std::variant<std::string, ImportFailure> packedData(std::string_view text) {
-  auto object = readJsonObject(text);
+// The base64 data of a text in this format and version, where it stands in the text.
+std::variant<std::span<char>, ImportFailure> packedData(std::span<char> text) {
+  const auto object = readJsonObject(text);
   if (!object) return ImportFailure{"the stored search index is not valid JSON"};
-  const auto member = [&](std::string_view key) -> JsonScalar* {
+  const auto member = [&](std::string_view key) -> const JsonScalar* {
     const auto found = object->find(key);
     return found == object->end() ? nullptr : &found->second;
   };
-  const auto* format = std::get_if<std::string>(member("format"));
+  const auto* format = std::get_if<std::string_view>(member("format"));
   const auto* version = std::get_if<double>(member("version"));
-  auto* data = std::get_if<std::string>(member("data"));
+  const auto* data = std::get_if<std::string_view>(member("data"));
   if (!format || *format != kFormatName || !version || !data) {
     return ImportFailure{"the stored text is not a search index"};
   }
@@ -170,7 +170,7 @@ std::variant<std::string, ImportFailure> packedData(std::string_view text) {
     return ImportFailure{"search index format version " + std::string(shown) + " is not supported (expected " +
                          std::to_string(kPersistedFormatVersion) + ")"};
   }
-  return std::move(*data);
+  return text.subspan(static_cast<std::size_t>(data->data() - text.data()), data->size());
 }
 
 }  // namespace
@@ -187,13 +187,14 @@ std::string exportText(const IndexData& index) {
   return text;
 }
 
-std::variant<IndexData, ImportFailure> importText(std::string_view text) {
-  auto data = packedData(text);
-  if (auto* failure = std::get_if<ImportFailure>(&data)) return std::move(*failure);
-  std::string& bytes = std::get<std::string>(data);
-  if (!base64::decodeInPlace(bytes)) return Importer::damaged("invalid base64");
-  if (bytes.size() < kChecksumBytes) return Importer::damaged("too short");
-  const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+std::variant<IndexData, ImportFailure> importText(std::span<char> text) {
+  const auto data = packedData(text);
+  if (const auto* failure = std::get_if<ImportFailure>(&data)) return *failure;
+  const std::span<char> encoded = std::get<std::span<char>>(data);
+  const auto size = base64::decodeInPlace(encoded);
+  if (!size) return Importer::damaged("invalid base64");
+  if (*size < kChecksumBytes) return Importer::damaged("too short");
+  const std::span<const std::uint8_t> all(reinterpret_cast<const std::uint8_t*>(encoded.data()), *size);
   const auto packed = all.first(all.size() - kChecksumBytes);
   if (ByteReader(all.last(kChecksumBytes)).uint64() != checksum(packed)) return Importer::damaged("checksum mismatch");
   return Importer(packed).run();

@@ -7,6 +7,7 @@
 //   terms:     count, then per term in text order the units it shares with the
 //              previous term, its remaining units, and its posting list bytes;
 //   a 64-bit checksum of all of the above.
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +25,7 @@ struct ImportFailure {
   std::string message;
 };
 
-std::variant<IndexData, ImportFailure> importText(std::string_view text);
+// Reads the index a text describes; the text is overwritten while it is read.
+std::variant<IndexData, ImportFailure> importText(std::span<char> text);
 
 }  // namespace jotlings::search

@@ -108,8 +108,9 @@ TEST(PersistedForm, SurvivesRandomDamage) {
   const std::string text = source.exportIndex();
   const std::string prefix = R"({"format":"jotlings-search-index","version":1,"data":")";
   std::string bytes = text.substr(prefix.size(), text.size() - prefix.size() - 2);
-  ASSERT_TRUE(base64::decodeInPlace(bytes));
-  const std::vector<std::uint8_t> original(bytes.begin(), bytes.end() - 8);
+  const auto size = base64::decodeInPlace(bytes);
+  ASSERT_TRUE(size);
+  const std::vector<std::uint8_t> original(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*size) - 8);
   std::mt19937 random(1);
   for (int round = 0; round < 2000; ++round) {
     std::vector<std::uint8_t> damaged = original;

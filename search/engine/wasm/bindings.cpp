@@ -112,8 +112,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* jl_import_buffer(std::size_t bytes) {
 
 // Gives 1 on success; else 0, with the reason in jl_error.
 EMSCRIPTEN_KEEPALIVE std::int32_t jl_import(std::size_t bytes) {
-  const auto error = engine.importIndex(
-      std::string_view(reinterpret_cast<const char*>(importBytes.get()), std::min(bytes, importSize)));
+  const auto error =
+      engine.importIndex(std::span<char>(reinterpret_cast<char*>(importBytes.get()), std::min(bytes, importSize)));
   importBytes.reset();
   importSize = 0;
   lastError = error.value_or("");
