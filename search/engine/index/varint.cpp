@@ -2,14 +2,14 @@
 
 namespace jotlings::search::varint {
 
-std::optional<std::uint64_t> readLong(std::span<const std::uint8_t> bytes, std::size_t& pos) {
-  std::uint64_t value = 0;
+bool readLong(std::span<const std::uint8_t> bytes, std::size_t& pos, std::uint64_t& value) {
+  value = 0;
   for (unsigned shift = 0; shift < 64 && pos < bytes.size(); shift += 7) {
     const std::uint8_t byte = bytes[pos++];
     value |= std::uint64_t(byte & 0x7F) << shift;
-    if (!(byte & 0x80)) return value;
+    if (!(byte & 0x80)) return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace jotlings::search::varint

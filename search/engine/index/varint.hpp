@@ -2,7 +2,6 @@
 // Little-endian base-128 integers: the compact form of posting lists and of
 // the persisted index.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,13 +27,16 @@ inline void append(std::vector<std::uint8_t>& out, std::uint64_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
 }
 
-std::optional<std::uint64_t> readLong(std::span<const std::uint8_t> bytes, std::size_t& pos);
+bool readLong(std::span<const std::uint8_t> bytes, std::size_t& pos, std::uint64_t& value);
 
-// Reads a value of at most 64 bits at bytes[pos], advancing pos; nothing when
-// the bytes end first or the value is longer than ten bytes.
-inline std::optional<std::uint64_t> read(std::span<const std::uint8_t> bytes, std::size_t& pos) {
-  if (pos < bytes.size() && bytes[pos] < 0x80) return bytes[pos++];
-  return readLong(bytes, pos);
+// Reads a value of at most 64 bits at bytes[pos] into value, advancing pos;
+// false when the bytes end first or the value is longer than ten bytes.
+inline bool read(std::span<const std::uint8_t> bytes, std::size_t& pos, std::uint64_t& value) {
+  if (pos < bytes.size() && bytes[pos] < 0x80) {
+    value = bytes[pos++];
+    return true;
+  }
+  return readLong(bytes, pos, value);
 }
 
 // The unchecked form for bytes this program wrote itself.

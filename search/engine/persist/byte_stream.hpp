@@ -41,7 +41,11 @@ class ByteReader {
  public:
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  std::optional<std::uint64_t> integer() { return varint::read(bytes_, pos_); }
+  std::optional<std::uint64_t> integer() {
+    std::uint64_t value;
+    if (!varint::read(bytes_, pos_, value)) return std::nullopt;
+    return value;
+  }
   std::optional<std::uint32_t> integer32() {
     const auto value = integer();
     if (!value || *value > UINT32_MAX) return std::nullopt;
@@ -50,10 +54,12 @@ class ByteReader {
   // Appends the units of a text whose length was read already.
   bool units(std::uint64_t count, std::u16string& out) {
     if (count > remaining()) return false;
+    const std::size_t start = out.size();
+    out.resize(start + count);
     for (std::uint64_t i = 0; i < count; ++i) {
-      const auto unit = integer();
-      if (!unit || *unit > 0xFFFF) return false;
-      out.push_back(static_cast<char16_t>(*unit));
+      std::uint64_t unit;
+      if (!varint::read(bytes_, pos_, unit) || unit > 0xFFFF) return false;
+      out[start + i] = static_cast<char16_t>(unit);
     }
     return true;
   }

@@ -1,6 +1,7 @@
 #include "json_object.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "../text/utf16.hpp"
@@ -147,17 +148,20 @@ class JsonReader {
     const std::size_t start = pos_;
     std::size_t written = pos_;
     while (pos_ < text_.size()) {
+      const std::size_t plain = pos_;
+      while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\\' &&
+             static_cast<unsigned char>(text_[pos_]) >= 0x20) {
+        ++pos_;
+      }
+      if (written != plain) std::memmove(text_.data() + written, text_.data() + plain, pos_ - plain);
+      written += pos_ - plain;
+      if (pos_ >= text_.size()) return false;
       const char c = text_[pos_++];
       if (c == '"') {
         value = std::string_view(text_.data() + start, written - start);
         return true;
       }
-      if (static_cast<unsigned char>(c) < 0x20) return false;
-      if (c != '\\') {
-        text_[written++] = c;
-      } else if (!readEscape(written)) {
-        return false;
-      }
+      if (c != '\\' || !readEscape(written)) return false;
     }
     return false;
   }

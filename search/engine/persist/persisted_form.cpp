@@ -121,17 +121,17 @@ class Importer {
     std::uint64_t doc = 0;
     bool first = true;
     while (pos < bytes.size()) {
-      const auto head = varint::read(bytes, pos);
-      if (!head) return std::nullopt;
-      const std::uint64_t gap = *head >> 2;
-      const unsigned fields = *head & 3;
+      std::uint64_t head;
+      if (!varint::read(bytes, pos, head)) return std::nullopt;
+      const std::uint64_t gap = head >> 2;
+      const unsigned fields = head & 3;
       if (fields == 0 || (!first && gap == 0)) return std::nullopt;
       doc += gap;
       if (doc >= documents.numberCount()) return std::nullopt;
       for (std::size_t field = 0; field < kFieldCount; ++field) {
         if (!(fields & (1u << field))) continue;
-        const auto count = varint::read(bytes, pos);
-        if (!count || *count == 0 || *count > UINT32_MAX) return std::nullopt;
+        std::uint64_t count;
+        if (!varint::read(bytes, pos, count) || count == 0 || count > UINT32_MAX) return std::nullopt;
         if (documents.lengths(static_cast<DocNumber>(doc))[field] == 0) return std::nullopt;
       }
       first = false;
