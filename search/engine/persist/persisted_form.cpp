@@ -71,7 +71,6 @@ class Importer {
     const auto count = in_.integer();
     if (!count || *count > in_.remaining() / kMinDocumentBytes) return false;
     for (std::uint64_t i = 0; i < *count; ++i) {
-      StoredFields stored;
       auto id = in_.text();
       auto date = in_.text();
       auto title = in_.text();
@@ -98,7 +97,7 @@ class Importer {
       const auto suffix = in_.integer();
       if (!shared || !suffix || *shared > previous.size()) return false;
       text.assign(previous, 0, *shared);
-      if (!in_.units(*suffix, text)) return false;
+      if (!in_.units(*suffix, text) || text.empty()) return false;
       if (i > 0 && !(previous < text)) return fail("terms out of order");
       const auto size = in_.integer();
       if (!size) return false;
