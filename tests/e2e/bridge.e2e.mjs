@@ -166,7 +166,7 @@ describe('the folder dialog', () => {
       `window.__choice = window.__JOTLINGS__.invoke('dialog', 'open',
          { options: { directory: true, multiple: false, title: 'Select Notes Folder' } });`,
     );
-    return findWindow('Select Notes Folder');
+    return findWindow({ title: 'Select Notes Folder' });
   }
 
   it('cancelled with Escape answers null and grants nothing', async () => {
@@ -245,7 +245,7 @@ describe('settings and window state at exit', () => {
          await b.invoke('store', 'set', { rid, key: 'editorSize', value: { width: 640, height: 480 } });`,
       );
       const pid = await programPid(app);
-      await typeKeys(await findWindow(), 'ctrl+q');
+      await typeKeys(await findWindow({ pid }), 'ctrl+q');
       await waitFor(async () => !(await run('kill', ['-0', String(pid)]).then(() => true, () => false)), {
         what: 'the program to end',
       });
@@ -273,7 +273,7 @@ describe('settings and window state at exit', () => {
       await writeFile(join(folder, '.window-state.json'), JSON.stringify({ main: record }));
       const app = await launchApp({ home });
       try {
-        const { stdout } = await run('xdotool', ['getwindowgeometry', await findWindow()]);
+        const { stdout } = await run('xdotool', ['getwindowgeometry', await findWindow({ pid: await programPid(app) })]);
         assert.match(stdout, /Geometry: 900x650/);
         const [, left, top] = stdout.match(/Position: (-?\d+),(-?\d+)/).map(Number);
         assert.equal(left === x && top === y, applied, stdout);

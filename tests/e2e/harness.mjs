@@ -176,22 +176,40 @@ export function startProgram({ home, env } = {}) {
   return { child, exited };
 }
 
-// The top-level X window of a running program, found by its title.
-export async function findWindow(title = 'Jotlings') {
+// A visible top-level X window: the one of a process (`pid`), or one with the
+// given title.
+export async function findWindow({ pid, title = '.' }) {
+  const byProcess = pid === undefined ? [] : ['--pid', String(pid)];
+  const name = title === '.' ? title : `^${title}$`;
   return waitFor(
     async () => {
-      const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]);
+      const { stdout } = await run('xdotool', ['search', '--onlyvisible', ...byProcess, '--name', name]);
       return stdout.trim().split('\n')[0];
     },
-    { what: `window "${title}"` },
+    { what: `window ${pid ?? ''} ${title}` },
   );
 }
 
-// Keys typed as a user would: the pointer over the window so it has the focus.
+// Keys typed as a user would, into the given window. There is no window manager
+// on the virtual display, so the window is given the keyboard focus explicitly:
+// an earlier test may have left it on a window that is gone.
 export async function typeKeys(window, ...keys) {
   await run('xdotool', ['mousemove', '--window', window, '200', '200']);
-  await sleep(200);
-  await run('xdotool', ['key', ...keys]);
+  await run('xdotool', ['windowfocus', '--sync', window]);
+  await run('xdotool', ['key', '--clearmodifiers', ...keys]);
+}
+
+// Resolves with the program's end, or fails after `timeout` ms.
+export async function exitWithin(program, timeout = 15000) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`the program did not end within ${timeout} ms`)), timeout);
+  });
+  try {
+    return await Promise.race([program.exited, late]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 export async function removeHome(home) {

@@ -14,7 +14,7 @@ const files = readdirSync(folder)
   .map((name) => join(folder, name));
 
 await ensureDisplay();
-const result = spawnSync(process.execPath, ['--test', '--test-concurrency=1', ...files], {
+const result = spawnSync(process.execPath, ['--test', '--test-concurrency=1', '--test-timeout=180000', ...files], {
   stdio: 'inherit',
   env: process.env,
 });

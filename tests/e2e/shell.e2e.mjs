@@ -10,6 +10,7 @@ import {
   freshHome,
   launchApp,
   removeHome,
+  exitWithin,
   startProgram,
   typeKeys,
   waitFor,
@@ -110,11 +111,11 @@ describe('the program process', () => {
       const home = await freshHome();
       const program = startProgram({ home });
       try {
-        const window = await findWindow();
+        const window = await findWindow({ pid: program.child.pid });
         const { stdout } = await run('xdotool', ['getwindowgeometry', window]);
         assert.match(stdout, /Geometry: 1200x800/);
         await end(window, program.child);
-        const { code } = await program.exited;
+        const { code } = await exitWithin(program);
         assert.equal(code, 0);
         const state = JSON.parse(await readFile(join(home, '.config/app.jotlings.desktop/.window-state.json'), 'utf8'));
         assert.ok(state.main, JSON.stringify(state));
