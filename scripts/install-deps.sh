@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev libicu-dev
-  xvfb xauth webkit2gtk-driver xdotool imagemagick fonts-noto-color-emoji
+  xvfb xauth libgl1-mesa-dri webkit2gtk-driver xdotool imagemagick fonts-noto-color-emoji
   emscripten
 )
 
