@@ -5,7 +5,16 @@ import { mkdir, mkdtemp, readFile, rm, stat, symlink, writeFile } from 'node:fs/
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { APP_ROOT, findWindow, launchApp, removeHome, sleep, typeKeys, waitFor } from './harness.mjs';
+import {
+  APP_ROOT,
+  findWindow,
+  launchApp,
+  removeHome,
+  sleep,
+  typeKeysInto,
+  waitFor,
+  windowGeometry,
+} from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -245,7 +254,7 @@ describe('settings and window state at exit', () => {
          await b.invoke('store', 'set', { rid, key: 'editorSize', value: { width: 640, height: 480 } });`,
       );
       const pid = await programPid(app);
-      await typeKeys(await findWindow({ pid }), 'ctrl+q');
+      await typeKeysInto(pid, 'ctrl+q');
       await waitFor(async () => !(await run('kill', ['-0', String(pid)]).then(() => true, () => false)), {
         what: 'the program to end',
       });
@@ -273,7 +282,7 @@ describe('settings and window state at exit', () => {
       await writeFile(join(folder, '.window-state.json'), JSON.stringify({ main: record }));
       const app = await launchApp({ home });
       try {
-        const { stdout } = await run('xdotool', ['getwindowgeometry', await findWindow({ pid: await programPid(app) })]);
+        const { geometry: stdout } = await windowGeometry(await programPid(app));
         assert.match(stdout, /Geometry: 900x650/);
         const [, left, top] = stdout.match(/Position: (-?\d+),(-?\d+)/).map(Number);
         assert.equal(left === x && top === y, applied, stdout);

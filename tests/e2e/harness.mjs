@@ -190,6 +190,30 @@ export async function findWindow({ pid, title = '.' }) {
   );
 }
 
+// The window of a process with its geometry as xdotool reports it; asked again
+// when the window found is replaced before it can be measured.
+export async function windowGeometry(pid) {
+  return waitFor(
+    async () => {
+      const window = await findWindow({ pid });
+      const { stdout } = await run('xdotool', ['getwindowgeometry', window]);
+      return { window, geometry: stdout };
+    },
+    { what: `the geometry of the window of process ${pid}` },
+  );
+}
+
+// Keys typed into the window of a process, found afresh for each try.
+export async function typeKeysInto(pid, ...keys) {
+  await waitFor(
+    async () => {
+      await typeKeys(await findWindow({ pid }), ...keys);
+      return true;
+    },
+    { what: `keys ${keys.join(' ')} typed into process ${pid}` },
+  );
+}
+
 // Keys typed as a user would, into the given window. There is no window manager
 // on the virtual display, so the window is given the keyboard focus explicitly:
 // an earlier test may have left it on a window that is gone.

@@ -1,22 +1,18 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { execFile } from 'node:child_process';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import {
   APP_ROOT,
-  findWindow,
   freshHome,
   launchApp,
   removeHome,
   exitWithin,
   startProgram,
-  typeKeys,
+  typeKeysInto,
   waitFor,
+  windowGeometry,
 } from './harness.mjs';
-
-const run = promisify(execFile);
 
 // A HOME whose default browser only records the addresses it is asked to open.
 async function homeWithRecordingBrowser() {
@@ -102,19 +98,18 @@ describe('the product pages in the program', () => {
 
 describe('the program process', () => {
   const endings = [
-    ['closing the window', (window) => typeKeys(window, 'ctrl+w')],
-    ['choosing Quit', (window) => typeKeys(window, 'ctrl+q')],
-    ['a termination signal', (_window, child) => child.kill('SIGTERM')],
+    ['closing the window', (child) => typeKeysInto(child.pid, 'ctrl+w')],
+    ['choosing Quit', (child) => typeKeysInto(child.pid, 'ctrl+q')],
+    ['a termination signal', (child) => child.kill('SIGTERM')],
   ];
   for (const [how, end] of endings) {
     it(`ends with status 0 after ${how}, with the window state written`, async () => {
       const home = await freshHome();
       const program = startProgram({ home });
       try {
-        const window = await findWindow({ pid: program.child.pid });
-        const { stdout } = await run('xdotool', ['getwindowgeometry', window]);
-        assert.match(stdout, /Geometry: 1200x800/);
-        await end(window, program.child);
+        const { geometry } = await windowGeometry(program.child.pid);
+        assert.match(geometry, /Geometry: 1200x800/);
+        await end(program.child);
         const { code } = await exitWithin(program);
         assert.equal(code, 0);
         const state = JSON.parse(await readFile(join(home, '.config/app.jotlings.desktop/.window-state.json'), 'utf8'));
